@@ -1,0 +1,143 @@
+#pragma once
+
+#include "StudySession.h"
+#include "data/DataError.h"
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+
+namespace xinghe {
+
+class MessageBoxes;
+class SpeechEngine;
+
+/**
+ * The study window: its controls, its state record and all study logic. Every control is a
+ * direct child whose objectName is its name. Handlers are public so tests can run them the way
+ * the toolkit would.
+ */
+class FrmMain final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrmMain)
+
+  public:
+    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    const StudySession& session() const { return m_s; }
+    const QString& dataDir() const { return m_dataDir; }
+
+    // Start-up: shows the window, restores book, unit and options, loads the unit and enters
+    // learn mode.
+    void onFormLoad();
+
+    // Shared procedures.
+    void LoadBookUnits();
+    void LoadUnitWords();
+    void AddHardWord(const QString& eng, const QString& chn);
+    void RemoveHardWord(const QString& eng, const QString& chn);
+    void ShowScore(qint16 right, qint16 total);
+
+  public slots:
+    void onCmdLearnClicked(); // the learn-mode entry
+    void onCmdTestClicked();  // the test-mode entry
+    void onCmdExitClicked();
+    void onCmdHelpClicked();
+    void onVScroll1Changed(int value);
+    void onChkHearingClicked();
+    void onChkSoundClicked();
+    void onTxtInputChanged();
+    // Every character typed into txtInput, before the box takes it; Enter is 13.
+    void onTxtInputKeyPress(int code);
+    void onTimerTestTimeout();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void learnInputChanged();
+    void learnInputKeyPress(int code);
+    void testInputChanged();
+    void testInputKeyPress(int code);
+    void showWordCount();
+    void showTestPosition(qint16 position);
+
+    // Data access that shows a "系统提示" box on failure and goes on with `fallback`.
+    qint16 readShar(int record, qint16 fallback = 0);
+    void writeShar(int record, qint16 value);
+    QString readBookText();
+    QString bookPath() const;
+    void reportError(const DataError& error);
+    void inform(const QString& text);
+
+    // Sets a box's text the way the toolkit rules say: the change handling runs only when the
+    // text changes.
+    static void setText(QLineEdit* box, const QString& text);
+    static void setText(QPlainTextEdit* box, const QString& text);
+    void focusInput();
+    bool chkHearingTicked() const;
+
+    QString m_dataDir;
+    SpeechEngine& m_speech;
+    MessageBoxes& m_boxes;
+    StudySession m_s;
+
+    QScrollBar* VScroll1 = nullptr;
+    QRadioButton* OptUers = nullptr;
+    QRadioButton* Optsys = nullptr;
+    QCheckBox* chkSound = nullptr;
+    QCheckBox* chkHearing = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* cmdWords = nullptr;
+    QTimer* TimerWords = nullptr;
+    QTimer* TimerRead = nullptr;
+    QPushButton* cmdReadWords = nullptr;
+    QTimer* TimerTest = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdTest = nullptr;
+    QPushButton* cmdLearn = nullptr;
+    QPushButton* cmdRead = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPlainTextEdit* txtRead = nullptr;
+    QComboBox* cmbBook = nullptr;
+    QComboBox* cmbUnit = nullptr;
+    QLineEdit* txtEng = nullptr;
+    QLineEdit* txtInput = nullptr;
+    QPlainTextEdit* txtChn = nullptr;
+    QLineEdit* txtTestEng = nullptr;
+    QPlainTextEdit* txtTestChn = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* lblUnit = nullptr;
+    QLabel* lbl8 = nullptr;
+    QLabel* lbl9 = nullptr;
+    QLabel* lbl5 = nullptr;
+    QLabel* lblWordCount = nullptr;
+    QLabel* lblNum = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+
+    bool m_inTimerTest = false; // a TimerTest tick is never entered again while it runs
+};
+
+} // namespace xinghe

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "DataError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace xinghe {
+
+/**
+ * Code page 936 (GBK as Windows has it: 0x80 is the euro sign, user-defined codes included),
+ * converted strictly. Decoding stops at an illegal or cut-off sequence and reports its byte
+ * offset; encoding a character the code page lacks is an error, never a "?".
+ */
+namespace CodePage936 {
+
+// `file` only names the file in the error; the conversion itself works on bytes.
+Result<QString> decode(QByteArrayView bytes, const QString& file = {});
+Result<QByteArray> encode(QStringView text, const QString& file = {});
+
+} // namespace CodePage936
+
+} // namespace xinghe

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace xinghe {
+
+/** What went wrong with a data file: the file's name and the reason, for the window to show. */
+struct DataError {
+    QString file;       // file name as the learner knows it, e.g. "shar.dat"
+    QString reason;     // what is wrong with it, in the interface language
+    qint64 offset = -1; // byte offset of a bad code sequence, -1 when none applies
+
+    QString text() const;
+};
+
+/** A value or the error that kept it from being produced. */
+template <typename T> class [[nodiscard]] Result {
+  public:
+    Result(T value) : m_state(std::move(value)) {}
+    Result(DataError error) : m_state(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(m_state); }
+    explicit operator bool() const { return ok(); }
+    const T& value() const& { return std::get<T>(m_state); }
+    T& value() & { return std::get<T>(m_state); }
+    T&& value() && { return std::get<T>(std::move(m_state)); }
+    const T& operator*() const& { return value(); }
+    const T* operator->() const { return &value(); }
+    const DataError& error() const { return std::get<DataError>(m_state); }
+    T valueOr(T fallback) const { return ok() ? value() : fallback; }
+
+  private:
+    std::variant<T, DataError> m_state;
+};
+
+/** Success or an error, for operations without a value. */
+class [[nodiscard]] Status {
+  public:
+    Status() = default;
+    Status(DataError error) : m_error(std::move(error)) {}
+
+    bool ok() const { return !m_error.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const DataError& error() const { return *m_error; }
+
+  private:
+    std::optional<DataError> m_error;
+};
+
+} // namespace xinghe

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DataError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace xinghe {
+
+// Word books and UnitStr.dat are scrambled: every stored byte is the code page 936 text byte
+// XOR this key. It is the code of an ASCII character (the "unit separator" control code, which
+// no word or meaning holds); files scrambled with one key only read back with the same key.
+inline constexpr char ScrambleKey = 0x1F;
+inline constexpr QChar KeyChar{ScrambleKey};
+
+inline const QString UnitSeparator = QStringLiteral("!*&");
+inline const QString EntrySeparator = QStringLiteral("?*&");
+
+// Only the first 50 entries of a unit are used; the difficult-word section holds at most 50.
+inline constexpr int MaxUnitEntries = 50;
+inline constexpr int MaxHardEntries = 50;
+
+/** Whole-file access to a scrambled file. Scrambling is its own inverse. */
+namespace ScrambledFile {
+
+QByteArray scramble(QByteArray bytes);
+// The unscrambled bytes; a missing file is an error, not created.
+Result<QByteArray> read(const QString& path);
+// Replaces the file whole: the bytes go to a temporary file in the same folder, are flushed to
+// disk and renamed over the file, so a crash leaves either the old file or the new one.
+Status writeAtomic(const QString& path, const QByteArray& plain);
+// Appends scrambled bytes at the end of the file.
+Status append(const QString& path, const QByteArray& plain);
+
+} // namespace ScrambledFile
+
+struct WordEntry {
+    QString eng;
+    QString chn;
+    friend bool operator==(const WordEntry&, const WordEntry&) = default;
+};
+
+// "d" + book number + ".dat": book 3's word book is d3.dat.
+QString WordBookFileName(int bookNo);
+
+/**
+ * The decoded text of a word book: the stored text followed by one extra character, the key
+ * character. A word book that does not decode cleanly is an error naming the byte offset.
+ */
+Result<QString> ReadBookText(const QString& bookPath);
+Result<QString> DecodeBookText(QByteArrayView plain, const QString& file);
+
+// Up to 50 entries of a unit, in file order; a unit above the last gives the difficult-word
+// section, a unit of 0 or less the first unit.
+QList<WordEntry> UnitEntries(QStringView text, int unit);
+
+// True when the text (or its last four characters) ends with the unit separator and the key
+// character, that is when the difficult-word section is empty.
+bool HardSectionEmpty(QStringView text);
+
+enum class HardAppend {
+    Added,    // appended at the end of the file
+    Present,  // the section already holds the word (in any word or meaning); file untouched
+    Full,     // the section holds 50 entries; file untouched
+    NotAdded, // an empty English word is never added; file untouched
+};
+
+// A word book without a unit separator has no difficult-word section: both calls change
+// nothing and report it as an error. So is a word book that does not decode cleanly.
+Result<HardAppend> AppendHardEntry(const QString& bookPath, const QString& eng, const QString& chn);
+// Removes every whole entry (eng, chn) from the difficult-word section and rewrites the book
+// atomically; returns how many were removed. Every other byte of the book stays as it was.
+Result<int> DeleteHardEntry(const QString& bookPath, const QString& eng, const QString& chn);
+
+} // namespace xinghe

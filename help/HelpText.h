@@ -1,0 +1,14 @@
+#pragma once
+
+#include "data/DataError.h"
+
+#include <QString>
+
+namespace xinghe {
+
+inline const QString HelpFileName = QStringLiteral("help.txt");
+
+// The help text: the whole of help.txt in the data folder, plain code page 936.
+Result<QString> ReadHelpText(const QString& dataDir);
+
+} // namespace xinghe

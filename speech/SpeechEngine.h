@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace xinghe {
+
+/** The text-to-speech engine the study window talks to. Every call returns at once. */
+class SpeechEngine {
+  public:
+    virtual ~SpeechEngine() = default;
+
+    // Called once, at the first start-up, before any other call.
+    virtual void Register(const QString& site, const QString& app) = 0;
+    // Starts speaking; speech still running is cut off, so the newest text is heard at once.
+    virtual void Speak(const QString& text) = 0;
+    // Words per minute: the speed bar's 90 ... 300.
+    virtual void Speed(int wordsPerMinute) = 0;
+    virtual bool IsSpeaking() = 0;
+};
+
+// While the engine speaks: process pending window events, then sleep `ms` milliseconds.
+// Returns at once when the engine is silent.
+void WaitWhileSpeaking(SpeechEngine& engine, int ms);
+
+} // namespace xinghe

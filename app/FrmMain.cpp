@@ -1,1 +1,659 @@
-// placeholder
+#include "FrmMain.h"
+
+#include "Look.h"
+#include "MessageBoxes.h"
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
+#include "schedule/RepeatOrder.h"
+#include "speech/SpeechEngine.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace xinghe {
+
+using namespace look;
+
+namespace {
+
+const QString SystemTitle = QStringLiteral("系统提示");
+const QString ProgramName = QStringLiteral("星河记词");
+const QString HardUnitCaption = QStringLiteral("难点");
+
+// The two texts of eight spaces each that the engine is registered with.
+const QString RegisterText = QString(8, QLatin1Char(' '));
+
+constexpr int EnterCode = 13;
+
+template <typename W> W* placed(W* widget, const QString& name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(twipsRect(left, top, width, height));
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                  int height) {
+    auto* label = placed(new QLabel(caption, parent), name, left, top, width, height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    paint(label, PaleBlue);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
+    auto* button = placed(new QPushButton(caption, parent), name, left, top, 1332, 372);
+    button->setFont(look::font(SongTi, 13.8, true));
+    paintButton(button, LightCyan);
+    button->setAutoDefault(true); // Enter on a focused button clicks it
+    return button;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name, const QString& tip, const QString& family, int left, int top,
+                     int width) {
+    auto* box = placed(new QComboBox(parent), name, left, top, width, 336);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert); // typing into the text part adds nothing
+    box->setFont(look::font(family, 12));
+    box->setToolTip(tip);
+    paint(box, LightGrey);
+    return box;
+}
+
+QLineEdit* makeLine(QWidget* parent, const QString& name, const QString& family, int left, int top, bool readOnly) {
+    auto* box = placed(new QLineEdit(parent), name, left, top, 4812, 492);
+    box->setFont(look::font(family, 16.8, true));
+    box->setReadOnly(readOnly);
+    paint(box, LightGrey);
+    return box;
+}
+
+QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, const QFont& f, int left, int top, int height,
+                              bool readOnly, bool scrollBar) {
+    auto* box = placed(new QPlainTextEdit(parent), name, left, top, 4812, height);
+    box->setFont(f);
+    box->setReadOnly(readOnly);
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paint(box, LightGrey);
+    return box;
+}
+
+} // namespace
+
+FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent)
+    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes) {
+    setObjectName(QStringLiteral("frmMain"));
+    // A sizable frame with a minimise button and no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(appIcon());
+    setWindowTitle(ProgramName);
+    paint(this, PaleBlue);
+    resize(px(7608), px(7092));
+    buildControls();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::buildControls() {
+    const QFont option = look::font(SongTi, 12, true);
+    const QFont caption = look::font(SongTi, 13.8, true);
+
+    VScroll1 = placed(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll1"), 7080, 480, 252, 972);
+    VScroll1->setRange(90, 300); // speech speed: slow at the top, fast at the bottom
+    VScroll1->setSingleStep(5);
+    VScroll1->setPageStep(50);
+    VScroll1->setValue(170);
+    VScroll1->setTracking(false); // a drag of the thumb reports its value once, at its end
+    VScroll1->setFocusPolicy(Qt::StrongFocus);
+
+    OptUers =
+        placed(new QRadioButton(QStringLiteral("用户自定"), this), QStringLiteral("OptUers"), 1800, 360, 1332, 372);
+    Optsys = placed(new QRadioButton(QStringLiteral("系统引导"), this), QStringLiteral("Optsys"), 360, 360, 1332, 372);
+    chkSound = placed(new QCheckBox(QStringLiteral("发音"), this), QStringLiteral("chkSound"), 5760, 360, 852, 372);
+    chkHearing = placed(new QCheckBox(QStringLiteral("测验时不显中文"), this), QStringLiteral("chkHearing"), 4200, 360,
+                        2172, 372);
+    for (QWidget* w : std::initializer_list<QWidget*>{OptUers, Optsys, chkSound, chkHearing}) {
+        w->setFont(option);
+        paint(w, PaleBlue, Blue);
+    }
+    // All controls are children of the window, so the two option buttons share its group.
+    OptUers->setChecked(true);
+    chkSound->setChecked(true);
+
+    Frame2 = placed(new QGroupBox(QStringLiteral("测验方式"), this), QStringLiteral("Frame2"), 3480, 120, 3252, 732);
+    Frame1 = placed(new QGroupBox(QStringLiteral("学习模式"), this), QStringLiteral("Frame1"), 240, 120, 3012, 732);
+    for (QGroupBox* frame : {Frame2, Frame1}) {
+        frame->setFont(option);
+        paint(frame, PaleBlue, Red);
+    }
+
+    cmdWords = makeButton(this, QStringLiteral("cmdWords"), QStringLiteral("单词浏览"), 6120, 3120);
+    TimerWords = new QTimer(this);
+    TimerWords->setObjectName(QStringLiteral("TimerWords"));
+    TimerWords->setInterval(1200);
+    TimerRead = new QTimer(this);
+    TimerRead->setObjectName(QStringLiteral("TimerRead"));
+    TimerRead->setInterval(1500);
+    cmdReadWords = makeButton(this, QStringLiteral("cmdReadWords"), QStringLiteral("后台朗读"), 6120, 3600);
+    TimerTest = new QTimer(this);
+    TimerTest->setObjectName(QStringLiteral("TimerTest"));
+    TimerTest->setInterval(3000);
+    cmdHelp = makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("帮  助"), 6120, 4560);
+    cmdTest = makeButton(this, QStringLiteral("cmdTest"), QStringLiteral("测  验"), 6120, 2640);
+    cmdLearn = makeButton(this, QStringLiteral("cmdLearn"), QStringLiteral("背单词"), 6120, 2160);
+    cmdRead = makeButton(this, QStringLiteral("cmdRead"), QStringLiteral("查读音"), 6120, 4080);
+    cmdExit = makeButton(this, QStringLiteral("cmdExit"), QStringLiteral("下次再来"), 6120, 5040);
+
+    txtRead = makeMultiLine(this, QStringLiteral("txtRead"), look::font(SongTi, 16.8), 1080, 3000, 2412, false, false);
+    cmbBook =
+        makeCombo(this, QStringLiteral("cmbBook"), QStringLiteral("请选择准备学习的书"), SongTi, 1080, 1080, 5652);
+    cmbUnit = makeCombo(this, QStringLiteral("cmbUnit"), QStringLiteral("请选择要学习的章节"), HeiTi, 720, 1680, 612);
+    txtEng = makeLine(this, QStringLiteral("txtEng"), TimesNewRoman, 1080, 2160, true);
+    txtInput = makeLine(this, QStringLiteral("txtInput"), TimesNewRoman, 1080, 3000, false);
+    txtChn = makeMultiLine(this, QStringLiteral("txtChn"), look::font(TimesNewRoman, 13.8, true), 1080, 3840, 1572,
+                           true, true);
+    txtTestEng = makeLine(this, QStringLiteral("txtTestEng"), SongTi, 1080, 2160, true);
+    txtTestChn =
+        makeMultiLine(this, QStringLiteral("txtTestChn"), look::font(SongTi, 15), 1080, 3840, 1572, true, true);
+
+    Label10 =
+        makeLabel(this, QStringLiteral("Label10"),
+                  QStringLiteral("温馨提示:1.背单词时,边跟读边记忆单词的拼写，然后不看原词默写输入,正确会听到单词读音,"
+                                 "如果错误,回车后会听到\"it's wrong\",并要求重新输入,此时应重复前面过程,直到输入正确;"
+                                 "2.测验时,边听读音边尽量回忆它的拼写,实在想不起可输入？查看,并记好了再回车听下一个。"),
+                  240, 5640, 7215, 1335);
+    Label10->setFont(look::font(SongTi, 12));
+    Label10->setWordWrap(true);
+    Label10->setToolTip(Label10->text());
+    Label5 = makeLabel(this, QStringLiteral("Label5"), QString(), 6960, 900, 132, 50);
+    paint(Label5, Blue); // the small blue mark beside the speed bar
+    Label9 = makeLabel(this, QStringLiteral("Label9"), QStringLiteral("快"), 6840, 1200, 252, 252);
+    Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("慢"), 6840, 600, 252, 252);
+    paint(Label9, PaleBlue, Blue);
+    paint(Label8, PaleBlue, Blue);
+    Label6 = makeLabel(this, QStringLiteral("Label6"), QStringLiteral("声速"), 6900, 120, 612, 252);
+    paint(Label6, PaleBlue, Red);
+    lblUnit = makeLabel(this, QStringLiteral("lblUnit"), QStringLiteral("单元"), 1440, 1680, 1332, 372);
+    lbl8 = makeLabel(this, QStringLiteral("lbl8"), QStringLiteral("第"), 2880, 2688, 252, 372);
+    lbl9 = makeLabel(this, QStringLiteral("lbl9"), QStringLiteral("个词"), 3456, 2688, 612, 372);
+    lbl5 = makeLabel(this, QStringLiteral("lbl5"), QStringLiteral("1"), 3240, 2688, 372, 372);
+    lblWordCount = makeLabel(this, QStringLiteral("lblWordCount"), QString(), 2880, 1680, 4572, 372);
+    lblNum = makeLabel(this, QStringLiteral("lblNum"), HardUnitCaption, 840, 1680, 492, 252);
+    lblNum->setWordWrap(true);
+    paint(lblNum, PaleBlue, Blue);
+    Label7 = makeLabel(this, QStringLiteral("Label7"), QStringLiteral("书 名:"), 120, 1080, 972, 372);
+    Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("第"), 360, 1680, 252, 372);
+    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("单 词:"), 120, 2280, 972, 372);
+    Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("输 入:"), 120, 3120, 972, 372);
+    Label3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("中 文:"), 120, 3960, 972, 372);
+    for (QLabel* label : {Label6, lblUnit, lbl8, lbl9, lbl5, lblWordCount, Label7, Label4, Label1, Label2, Label3}) {
+        label->setFont(caption);
+    }
+    lblNum->setFont(look::font(SongTi, 10.8, true));
+
+    chkSound->hide();
+    txtTestEng->hide();
+    txtTestChn->hide();
+
+    // The controls in the layout's order: an earlier control lies above a later one where they
+    // share a place, and labels lie beneath every other kind of control.
+    const QList<QWidget*> layoutOrder{
+        VScroll1,   OptUers,      Optsys,  chkSound, chkHearing, Frame2,  Frame1,  cmdWords, cmdReadWords, cmdHelp,
+        cmdTest,    cmdLearn,     cmdRead, cmdExit,  txtRead,    cmbBook, cmbUnit, txtEng,   txtInput,     txtChn,
+        txtTestEng, txtTestChn,   Label10, Label5,   Label9,     Label8,  Label6,  lblUnit,  lbl8,         lbl9,
+        lbl5,       lblWordCount, lblNum,  Label7,   Label4,     Label1,  Label2,  Label3};
+    for (bool labels : {true, false}) {
+        for (auto it = layoutOrder.crbegin(); it != layoutOrder.crend(); ++it) {
+            if ((qobject_cast<QLabel*>(*it) != nullptr) == labels) {
+                (*it)->raise();
+            }
+        }
+    }
+
+    // Tab indices 0 ... 37; labels and frames hold a place but never take the focus.
+    m_tabOrder = {txtTestChn,   txtTestEng, txtChn,  txtInput, txtEng,  cmbUnit,      cmbBook,  Label3,
+                  Label2,       Label1,     txtRead, Label4,   cmdExit, cmdRead,      cmdLearn, cmdTest,
+                  cmdHelp,      Optsys,     OptUers, Label7,   lblNum,  lblWordCount, chkSound, chkHearing,
+                  cmdReadWords, lbl5,       lbl9,    lbl8,     lblUnit, cmdWords,     Frame1,   Frame2,
+                  VScroll1,     Label6,     Label8,  Label9,   Label5,  Label10};
+    applyTabOrder();
+
+    connect(cmdLearn, &QPushButton::clicked, this, &FrmMain::onCmdLearnClicked);
+    connect(cmdTest, &QPushButton::clicked, this, &FrmMain::onCmdTestClicked);
+    connect(cmdExit, &QPushButton::clicked, this, &FrmMain::onCmdExitClicked);
+    connect(cmdHelp, &QPushButton::clicked, this, &FrmMain::onCmdHelpClicked);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &FrmMain::onVScroll1Changed);
+    // A check box's Click handling runs when its value changes, by the learner or in code.
+    connect(chkHearing, &QCheckBox::toggled, this, &FrmMain::onChkHearingClicked);
+    connect(chkSound, &QCheckBox::toggled, this, &FrmMain::onChkSoundClicked);
+    // textChanged comes at once, inside setText, and only when the text really changes.
+    connect(txtInput, &QLineEdit::textChanged, this, &FrmMain::onTxtInputChanged);
+    txtInput->installEventFilter(this);
+    connect(TimerTest, &QTimer::timeout, this, &FrmMain::onTimerTestTimeout);
+}
+
+void FrmMain::applyTabOrder() {
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::as_const(m_tabOrder)) {
+        if ((w->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        if (previous != nullptr) {
+            setTabOrder(previous, w);
+        }
+        previous = w;
+    }
+}
+
+void FrmMain::setTabIndex(QWidget* control, int index) {
+    m_tabOrder.removeOne(control);
+    m_tabOrder.insert(qBound(0, index, static_cast<int>(m_tabOrder.size())), control);
+    applyTabOrder();
+}
+
+void FrmMain::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void FrmMain::onFormLoad() {
+    // 1. The window is seen at once, before anything is loaded.
+    if (!m_s.loadedOnce) {
+        centreOnScreen();
+    }
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // 2. The first load of a run registers the engine and marks the data folder as used.
+    if (!m_s.loadedOnce) {
+        m_speech.Register(RegisterText, RegisterText);
+        if (readShar(FirstRun) == 0) {
+            writeShar(FirstRun, 1);
+        }
+    }
+
+    // 3., 4. The book list and the caption.
+    cmbBook->clear();
+    QStringList titles;
+    if (const Result<BookList> books = ReadBookList(m_dataDir); books.ok()) {
+        titles = books->titles;
+        m_s.title = books->title;
+    } else {
+        reportError(books.error());
+    }
+    cmbBook->addItems(titles);
+    setWindowTitle(ProgramName + QStringLiteral("2.6_") + m_s.title + QStringLiteral("版"));
+
+    // 5. The saved choices. A book number outside the list falls back to book 1, a unit
+    // outside the book (and its difficult-word section) to unit 1.
+    m_s.bookNo = readShar(BookNo);
+    m_s.unitNo = readShar(UnitNo);
+    m_s.planMode = readShar(PlanMode);
+    m_s.hideChn = readShar(HideChn);
+    const qint16 bookDone = readShar(BookDone);
+    if (m_s.bookNo < 1 || m_s.bookNo > titles.size()) {
+        m_s.bookNo = 1;
+    }
+    const qint16 units = readShar(UnitCount(m_s.bookNo));
+    if (m_s.unitNo < 1 || m_s.unitNo > units + 1) {
+        m_s.unitNo = 1;
+    }
+
+    // 6. Ticking the box runs its Click handling, which writes HideChn again.
+    chkHearing->setChecked(m_s.hideChn != 0);
+
+    // 7. Only the shown text; the book's Click handling does not run.
+    if (m_s.bookNo <= titles.size()) {
+        cmbBook->setCurrentIndex(m_s.bookNo - 1);
+        cmbBook->setEditText(titles.at(m_s.bookNo - 1));
+    }
+
+    // 8. - 10.
+    LoadBookUnits();
+    LoadUnitWords();
+    onCmdLearnClicked();
+
+    // 11. The guided plan's scheduled unit comes with the plan selection; until then both plans
+    // start on the saved unit. Selecting the already selected option runs nothing.
+    OptUers->setChecked(true);
+
+    // 12.
+    if (bookDone == 1) {
+        setText(txtTestChn, QStringLiteral("恭喜您!你已经完成本书单词的学习!开始下一本书吧!"));
+    }
+
+    // 13.
+    m_s.loadedOnce = true;
+}
+
+void FrmMain::LoadBookUnits() {
+    m_s.bookFile = QStringLiteral("d") + QString::number(m_s.bookNo);
+    m_s.unitCount = readShar(UnitCount(m_s.bookNo));
+
+    cmbUnit->clear();
+    QStringList items;
+    for (int unit = 1; unit <= m_s.unitCount; ++unit) {
+        items.append(QString::number(unit));
+    }
+    items.append(HardUnitCaption);
+    cmbUnit->addItems(items);
+
+    if (m_s.unitNo <= m_s.unitCount) {
+        setShownText(cmbUnit, QString::number(m_s.unitNo));
+        return;
+    }
+    setShownText(cmbUnit, HardUnitCaption);
+    QFont f = cmbUnit->font();
+    f.setPointSizeF(8);
+    cmbUnit->setFont(f);
+    const Result<QString> text = ReadBookText(bookPath());
+    if (!text.ok()) {
+        reportError(text.error());
+        return;
+    }
+    if (HardSectionEmpty(text.value())) {
+        inform(QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习."));
+    }
+}
+
+void FrmMain::LoadUnitWords() {
+    const QList<WordEntry> entries = UnitEntries(readBookText(), m_s.unitNo);
+    m_s.engWords.fill(QString());
+    m_s.chnWords.fill(QString());
+    const qsizetype count = qMin<qsizetype>(entries.size(), MaxUnitEntries);
+    for (qsizetype k = 0; k < count; ++k) {
+        m_s.engWords[static_cast<size_t>(k + 1)] = entries[k].eng;
+        m_s.chnWords[static_cast<size_t>(k + 1)] = entries[k].chn;
+    }
+    m_s.wordCount = static_cast<qint16>(count);
+    setText(txtEng, m_s.engWords[1]);
+    m_s.chnShown = m_s.chnWords[1];
+    showWordCount();
+    m_s.learnOrder = MakeRepeatOrder(static_cast<qint16>(m_s.wordCount + 1));
+}
+
+void FrmMain::showWordCount() {
+    lblWordCount->setText(QStringLiteral("本书共 %1 单元,本单元共 %2 个词").arg(m_s.unitCount).arg(m_s.wordCount));
+}
+
+void FrmMain::showTestPosition(qint16 position) {
+    lbl5->setText(QString::number(position));
+    lbl9->move(px(position > 9 ? 3600 : 3450), lbl9->y());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Learn mode
+
+void FrmMain::onCmdLearnClicked() {
+    txtEng->show();
+    Label1->show();
+    Label3->show();
+    txtChn->show();
+    LoadUnitWords();
+    txtTestEng->hide();
+    txtTestChn->hide();
+    txtRead->hide();
+    txtInput->show();
+    if (isEnabled()) {
+        focusInput();
+    }
+    // Runs the input-change handling of the mode in force, if the box held text.
+    setText(txtInput, QString());
+    setText(txtEng, m_s.engWords[1]);
+    if (!m_s.engWords[1].isEmpty()) {
+        m_speech.Speak(txtEng->text());
+    }
+    if (m_s.wordCount == 0 && OptUers->isChecked()) {
+        setTabIndex(cmbUnit, 1);
+    }
+    TimerTest->stop();
+    TimerWords->stop();
+    lbl5->hide();
+    lbl8->hide();
+    lbl9->hide();
+    cmdLearn->setEnabled(false);
+    for (QPushButton* button : {cmdTest, cmdRead, cmdHelp, cmdReadWords, cmdWords}) {
+        button->setEnabled(true);
+    }
+    m_s.studyMode = StudyMode::Learn;
+}
+
+void FrmMain::onTxtInputChanged() {
+    switch (m_s.studyMode) {
+    case StudyMode::Learn:
+        learnInputChanged();
+        break;
+    case StudyMode::Test:
+        testInputChanged();
+        break;
+    case StudyMode::Browse:
+        break;
+    }
+}
+
+void FrmMain::onTxtInputKeyPress(int code) {
+    if (m_s.studyMode == StudyMode::Learn) {
+        learnInputKeyPress(code);
+    } else {
+        testInputKeyPress(code);
+    }
+}
+
+void FrmMain::learnInputChanged() {
+    if (trimSpaces(txtInput->text()) == txtEng->text()) {
+        setText(txtChn, m_s.chnShown);
+        m_speech.Speak(trimSpaces(txtEng->text()));
+    }
+}
+
+void FrmMain::learnInputKeyPress(int code) {
+    // An Enter in a unit without words has no entry to take: it does nothing.
+    if (code != EnterCode || m_s.wordCount == 0) {
+        return;
+    }
+    if (trimSpaces(txtInput->text()) != txtEng->text()) {
+        setText(txtInput, QString());
+        m_speech.Speak(QStringLiteral("it's wrong"));
+        return;
+    }
+
+    // Entries have at most two digits, so a text shorter than three characters is one entry.
+    QString entry;
+    if (m_s.learnOrder.size() < 3) {
+        entry = m_s.learnOrder;
+        m_s.learnOrder.clear();
+    } else {
+        const qsizetype comma = m_s.learnOrder.indexOf(QLatin1Char(','));
+        entry = m_s.learnOrder.left(comma);
+        m_s.learnOrder = m_s.learnOrder.mid(comma + 1);
+    }
+    const int position = entry.toInt();
+    setText(txtEng, engAt(position));
+    m_speech.Speak(txtEng->text());
+    m_s.chnShown = chnAt(position);
+    setText(txtInput, QString());
+    setText(txtChn, QString());
+
+    if (m_s.learnOrder.isEmpty()) {
+        // The last word is shown and spoken; the learner does not type it.
+        if (m_boxes.AskYesNo(this, ProgramName,
+                             QStringLiteral("本章学习结束，要测验一下您的成绩吗？选“否”继续学习."))) {
+            onCmdTestClicked();
+        } else {
+            onCmdLearnClicked();
+            focusInput();
+        }
+    }
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtInput) {
+        if (event->type() == QEvent::KeyPress) {
+            // The handling sees every character before the box takes it and never swallows it.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                onTxtInputKeyPress(EnterCode);
+            } else if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+                for (const QChar c : key->text()) {
+                    onTxtInputKeyPress(c.unicode());
+                }
+            }
+        } else if (event->type() == QEvent::InputMethod) {
+            // Text composed by an input method counts as typed, character by character.
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            for (const QChar c : input->commitString()) {
+                onTxtInputKeyPress(c.unicode());
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small handlers
+
+void FrmMain::onCmdExitClicked() {
+    // Every choice was written when it was made: nothing to save.
+    close();
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    TimerTest->stop();
+    TimerWords->stop();
+    TimerRead->stop();
+    event->accept();
+    QCoreApplication::quit(); // the help window, shown or not, goes with the study window
+}
+
+void FrmMain::onCmdHelpClicked() {
+    TimerTest->stop();
+}
+
+void FrmMain::onVScroll1Changed(int value) {
+    m_speech.Speed(value);
+}
+
+void FrmMain::onChkHearingClicked() {
+    writeShar(HideChn, chkHearingTicked() ? 1 : 0);
+    focusInput();
+}
+
+void FrmMain::onChkSoundClicked() {
+    writeShar(SoundOn, chkSound->isChecked() ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+qint16 FrmMain::readShar(int record, qint16 fallback) {
+    const Result<qint16> value = ReadShar(m_dataDir, record);
+    if (!value.ok()) {
+        reportError(value.error());
+        return fallback;
+    }
+    return value.value();
+}
+
+void FrmMain::writeShar(int record, qint16 value) {
+    if (const Status written = WriteShar(m_dataDir, record, value); !written.ok()) {
+        reportError(written.error());
+    }
+}
+
+QString FrmMain::bookPath() const {
+    return QDir(m_dataDir).filePath(WordBookFileName(m_s.bookNo));
+}
+
+QString FrmMain::readBookText() {
+    Result<QString> text = ReadBookText(bookPath());
+    if (!text.ok()) {
+        reportError(text.error());
+        return {};
+    }
+    return std::move(text).value();
+}
+
+void FrmMain::reportError(const DataError& error) {
+    m_boxes.Inform(this, SystemTitle, error.text());
+}
+
+void FrmMain::inform(const QString& text) {
+    m_boxes.Inform(this, SystemTitle, text);
+}
+
+void FrmMain::setText(QLineEdit* box, const QString& text) {
+    if (box->text() != text) {
+        box->setText(text);
+    }
+}
+
+void FrmMain::setText(QPlainTextEdit* box, const QString& text) {
+    if (box->toPlainText() != text) {
+        box->setPlainText(text);
+    }
+}
+
+void FrmMain::setShownText(QComboBox* box, const QString& text) {
+    const QSignalBlocker blocker(box); // setting the shown text runs no handling
+    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        box->setCurrentIndex(index);
+    }
+    box->setEditText(text);
+}
+
+QString FrmMain::trimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' ')) {
+        ++first;
+    }
+    while (last > first && text.at(last - 1) == QLatin1Char(' ')) {
+        --last;
+    }
+    return text.mid(first, last - first);
+}
+
+QString FrmMain::engAt(int position) const {
+    return position >= 1 && position <= MaxUnitEntries ? m_s.engWords[static_cast<size_t>(position)] : QString();
+}
+
+QString FrmMain::chnAt(int position) const {
+    return position >= 1 && position <= MaxUnitEntries ? m_s.chnWords[static_cast<size_t>(position)] : QString();
+}
+
+void FrmMain::focusInput() {
+    // Focus is never moved to a hidden control.
+    if (txtInput->isVisibleTo(this)) {
+        txtInput->setFocus();
+    }
+}
+
+bool FrmMain::chkHearingTicked() const {
+    return chkHearing->isChecked();
+}
+
+} // namespace xinghe

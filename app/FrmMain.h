@@ -3,6 +3,7 @@
 #include "StudySession.h"
 #include "data/DataError.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -68,6 +69,7 @@ class FrmMain final : public QWidget {
 
   private:
     void buildControls();
+    void centreOnScreen();
     void learnInputChanged();
     void learnInputKeyPress(int code);
     void testInputChanged();
@@ -87,8 +89,18 @@ class FrmMain final : public QWidget {
     // text changes.
     static void setText(QLineEdit* box, const QString& text);
     static void setText(QPlainTextEdit* box, const QString& text);
+    // Sets a combo box's shown text and selects the item with that text, if any; runs nothing.
+    static void setShownText(QComboBox* box, const QString& text);
+    // The learner's input is trimmed of leading and trailing spaces (only spaces).
+    static QString trimSpaces(const QString& text);
+    // Word and meaning at position p; positions outside 1 ... 50 read as empty.
+    QString engAt(int position) const;
+    QString chnAt(int position) const;
     void focusInput();
     bool chkHearingTicked() const;
+    // Moves a control to place `index` of the tab order; the others keep their order around it.
+    void setTabIndex(QWidget* control, int index);
+    void applyTabOrder();
 
     QString m_dataDir;
     SpeechEngine& m_speech;
@@ -138,6 +150,12 @@ class FrmMain final : public QWidget {
     QLabel* Label3 = nullptr;
 
     bool m_inTimerTest = false; // a TimerTest tick is never entered again while it runs
+    QList<QWidget*> m_tabOrder; // every control, in the order of its tab index
+
+    // test mode
+    void testEnter();
+    void testReveal();
+    void advanceSchedule(qint16 testedUnit);
 };
 
 } // namespace xinghe

@@ -1,1 +1,103 @@
-// placeholder
+#include "Look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cmath>
+#include <numbers>
+
+namespace xinghe::look {
+
+int px(int twips) {
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return {px(left), px(top), px(width), px(height)};
+}
+
+QColor bgr(quint32 value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+void installFontSubstitutions() {
+    static const bool installed = [] {
+        QFont::insertSubstitution(SongTi, QStringLiteral("Noto Serif CJK SC"));
+        QFont::insertSubstitution(HeiTi, QStringLiteral("Noto Sans CJK SC"));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QFont font(const QString& family, qreal points, bool bold) {
+    installFontSubstitutions();
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void paint(QWidget* widget, quint32 background, quint32 text) {
+    QPalette pal = widget->palette();
+    const QColor back = bgr(background);
+    const QColor fore = bgr(text);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        pal.setColor(role, back);
+    }
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        pal.setColor(QPalette::Active, role, fore);
+        pal.setColor(QPalette::Inactive, role, fore);
+    }
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+void paintButton(QWidget* button, quint32 background) {
+    const QString back = bgr(background).name();
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; padding: 0px; }"
+                                         "QPushButton:pressed { border-style: inset; }"
+                                         "QPushButton:focus { border-color: #4a9a9a; }"
+                                         "QPushButton:disabled { color: #808080; }")
+                              .arg(back));
+}
+
+QIcon appIcon() {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(bgr(PaleBlue));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // An open book: two pages meeting at the spine.
+    p.setPen(QPen(bgr(Blue), 2.5));
+    p.setBrush(Qt::white);
+    QPainterPath left;
+    left.moveTo(32, 56);
+    left.cubicTo(24, 50, 14, 50, 6, 53);
+    left.lineTo(6, 26);
+    left.cubicTo(14, 23, 24, 23, 32, 29);
+    left.closeSubpath();
+    p.drawPath(left);
+    QTransform mirror;
+    mirror.translate(64, 0);
+    mirror.scale(-1, 1);
+    p.drawPath(mirror.map(left));
+
+    // A five-pointed star above the book.
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = (i % 2 == 0) ? 15.0 : 6.5;
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        star << QPointF(32 + radius * std::cos(angle), 18 + radius * std::sin(angle));
+    }
+    p.setPen(QPen(QColor(200, 120, 0), 1.5));
+    p.setBrush(QColor(255, 200, 0));
+    p.drawPolygon(star);
+    p.end();
+    return QIcon(pixmap);
+}
+
+} // namespace xinghe::look

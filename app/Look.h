@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace xinghe::look {
+
+// Positions and sizes are kept in twips, as the layout is drawn: 1440 to the inch, 15 to a
+// device-independent pixel, so Qt's high-DPI scaling still applies.
+constexpr int TwipsPerPixel = 15;
+int px(int twips);
+QRect twipsRect(int left, int top, int width, int height);
+
+// Colours written &H00BBGGRR&: the lowest byte is red.
+QColor bgr(quint32 value);
+
+inline constexpr quint32 PaleBlue = 0x00FFC0C0;  // window, labels, option buttons, frames
+inline constexpr quint32 LightCyan = 0x00FFFF80; // command buttons
+inline constexpr quint32 LightGrey = 0x00E0E0E0; // text boxes and combo boxes
+inline constexpr quint32 Blue = 0x00FF0000;
+inline constexpr quint32 Red = 0x000000FF;
+inline constexpr quint32 Black = 0x00000000;
+
+inline const QString SongTi = QStringLiteral("宋体");
+inline const QString HeiTi = QStringLiteral("黑体");
+inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
+
+// The Chinese fonts of the layout are not on Linux: 宋体 is drawn with Noto Serif CJK SC and
+// 黑体 with Noto Sans CJK SC. Installed once, before the first font is made.
+void installFontSubstitutions();
+QFont font(const QString& family, qreal points, bool bold = false);
+
+// Background and text colour through the palette; the widget fills its own background.
+void paint(QWidget* widget, quint32 background, quint32 text = Black);
+// A command button that paints its background colour, with a raised border.
+void paintButton(QWidget* button, quint32 background);
+
+// The program's icon, drawn in code: a gold star over an open book on pale blue.
+QIcon appIcon();
+
+} // namespace xinghe::look

@@ -1,1 +1,162 @@
-// placeholder
+#include "RecordFile.h"
+
+#include "CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace xinghe {
+
+namespace {
+
+QString fileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// Opens an existing file; a missing one is never created.
+Status openExisting(QFile& file, QIODevice::OpenMode mode) {
+    if (!QFileInfo::exists(file.fileName())) {
+        return DataError{fileName(file.fileName()), QStringLiteral("文件不存在")};
+    }
+    if (!file.open(mode | QIODevice::ExistingOnly)) {
+        return DataError{fileName(file.fileName()), QStringLiteral("无法打开：%1").arg(file.errorString())};
+    }
+    return {};
+}
+
+DataError badRecord(const QString& path, int record) {
+    return {fileName(path), QStringLiteral("记录号 %1 无效").arg(record)};
+}
+
+} // namespace
+
+RecordFile::RecordFile(QString path, int recordLength) : m_path(std::move(path)), m_length(recordLength) {}
+
+Result<QByteArray> RecordFile::read(int record) const {
+    if (record < 1) {
+        return badRecord(m_path, record);
+    }
+    QFile file(m_path);
+    if (Status opened = openExisting(file, QIODevice::ReadOnly); !opened) {
+        return opened.error();
+    }
+    const qint64 at = qint64(record - 1) * m_length;
+    QByteArray bytes(m_length, '\0');
+    if (at < file.size()) {
+        if (!file.seek(at)) {
+            return DataError{fileName(m_path), QStringLiteral("无法读取：%1").arg(file.errorString())};
+        }
+        // A record cut off by the end of the file keeps zero bytes in its missing part.
+        const qint64 got = file.read(bytes.data(), m_length);
+        if (got < 0) {
+            return DataError{fileName(m_path), QStringLiteral("无法读取：%1").arg(file.errorString())};
+        }
+    }
+    return bytes;
+}
+
+Status RecordFile::write(int record, const QByteArray& bytes) const {
+    if (record < 1 || bytes.size() != m_length) {
+        return badRecord(m_path, record);
+    }
+    // Read-write without truncation: every byte outside this record stays as it is.
+    QFile file(m_path);
+    if (Status opened = openExisting(file, QIODevice::ReadWrite); !opened) {
+        return opened;
+    }
+    const qint64 at = qint64(record - 1) * m_length;
+    const qint64 size = file.size();
+    bool written = true;
+    if (size < at) {
+        written = file.seek(size) && file.write(QByteArray(at - size, '\0')) == at - size;
+    }
+    written = written && file.seek(at) && file.write(bytes) == bytes.size() && file.flush();
+    if (!written) {
+        return DataError{fileName(m_path), QStringLiteral("无法写入：%1").arg(file.errorString())};
+    }
+    return {};
+}
+
+Result<qint64> RecordFile::size() const {
+    QFile file(m_path);
+    if (Status opened = openExisting(file, QIODevice::ReadOnly); !opened) {
+        return opened.error();
+    }
+    return file.size();
+}
+
+Result<qint16> ReadShar(const QString& dataDir, int record) {
+    auto bytes = RecordFile(QDir(dataDir).filePath(SharFileName), SharRecordLength).read(record);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return qFromLittleEndian<qint16>(bytes->constData());
+}
+
+Status WriteShar(const QString& dataDir, int record, qint16 value) {
+    QByteArray bytes(SharRecordLength, '\0');
+    qToLittleEndian<qint16>(value, bytes.data());
+    return RecordFile(QDir(dataDir).filePath(SharFileName), SharRecordLength).write(record, bytes);
+}
+
+Result<BookList> ReadBookList(const QString& dataDir) {
+    const RecordFile books(QDir(dataDir).filePath(BooksFileName), BookRecordLength);
+    const auto size = books.size();
+    if (!size) {
+        return size.error();
+    }
+
+    // Record i as a string: a 16-bit length (above 50 reads as 50), then that many code page
+    // 936 bytes. A string cut off by the end of the file is damaged, not padded.
+    auto readString = [&books, &size](int i) -> Result<QString> {
+        auto record = books.read(i);
+        if (!record) {
+            return record.error();
+        }
+        const qint64 start = qint64(i - 1) * BookRecordLength;
+        const int length = qMin<int>(qFromLittleEndian<quint16>(record->constData()), MaxStringBytes);
+        if (start + 2 + length > *size) {
+            return DataError{BooksFileName, QStringLiteral("记录 %1 的文字被文件末尾截断").arg(i)};
+        }
+        auto text = CodePage936::decode(QByteArrayView(*record).sliced(2, length), BooksFileName);
+        if (!text) {
+            DataError error = text.error();
+            error.reason = QStringLiteral("记录 %1 的文字无法按代码页 936 读出：%2").arg(i).arg(error.reason);
+            error.offset += start + 2;
+            return error;
+        }
+        return text;
+    };
+
+    BookList list;
+    // Room for 50 records, the empty one included; without an empty record the list ends at the
+    // 49th title or at the end of the file, and the edition title stays empty.
+    for (int i = 1; i <= MaxBooks + 1; ++i) {
+        if (qint64(i - 1) * BookRecordLength >= *size) {
+            break;
+        }
+        auto text = readString(i);
+        if (!text) {
+            return text.error();
+        }
+        if (text->isEmpty()) {
+            if (qint64(i) * BookRecordLength < *size) {
+                auto title = readString(i + 1);
+                if (!title) {
+                    return title.error();
+                }
+                list.title = *title;
+            }
+            break;
+        }
+        if (i > MaxBooks) {
+            break;
+        }
+        list.titles.append(*text);
+    }
+    return list;
+}
+
+} // namespace xinghe

@@ -21,6 +21,8 @@ class RecordFile {
     // Changes only the bytes of this record; a write past the end first extends the file with
     // zero bytes up to the record.
     Status write(int record, const QByteArray& bytes) const;
+    // The file's length in bytes.
+    Result<qint64> size() const;
 
     const QString& path() const { return m_path; }
 
@@ -42,7 +44,9 @@ enum SharRecord : int {
     FirstRun = 8,
 };
 // The unit count of book b (from 1) is record 10 + b.
-constexpr int UnitCount(int book) { return 10 + book; }
+constexpr int UnitCount(int book) {
+    return 10 + book;
+}
 
 inline const QString SharFileName = QStringLiteral("shar.dat");
 inline const QString BooksFileName = QStringLiteral("books.dat");

@@ -14,7 +14,7 @@ namespace xinghe {
 // XOR this key. It is the code of an ASCII character (the "unit separator" control code, which
 // no word or meaning holds); files scrambled with one key only read back with the same key.
 inline constexpr char ScrambleKey = 0x1F;
-inline constexpr QChar KeyChar{ScrambleKey};
+inline constexpr QChar KeyChar{char16_t(ScrambleKey)};
 
 inline const QString UnitSeparator = QStringLiteral("!*&");
 inline const QString EntrySeparator = QStringLiteral("?*&");

@@ -1,0 +1,111 @@
+#include "data/CodePage.h"
+
+#include <QTest>
+
+using namespace xinghe;
+
+class CodePageTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyCode_roundTrips();
+    void invalidBytes_reportOffset_data();
+    void invalidBytes_reportOffset();
+    void unencodableCharacter_isError_data();
+    void unencodableCharacter_isError();
+    void chineseText_roundTrips();
+};
+
+void CodePageTest::everyCode_roundTrips() {
+    // All 128 ASCII bytes, 0x80 (the euro sign) and every lead 0x81-0xFE with trail 0x40-0xFE
+    // except 0x7F, the user-defined codes included.
+    QByteArray all;
+    int codes = 0;
+    for (int b = 0; b <= 0x80; ++b) {
+        all.append(char(b));
+        ++codes;
+    }
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) {
+                continue;
+            }
+            all.append(char(lead));
+            all.append(char(trail));
+            ++codes;
+        }
+    }
+    QCOMPARE(codes, 129 + 126 * 190);
+
+    const auto text = CodePage936::decode(all);
+    QVERIFY2(text.ok(), qPrintable(text.ok() ? QString() : text.error().text()));
+    QCOMPARE(text->size(), codes); // one character per code
+    QCOMPARE(text->at(0x80), QChar(0x20AC));
+    QVERIFY(!text->contains(QChar::ReplacementCharacter));
+
+    const auto bytes = CodePage936::encode(*text);
+    QVERIFY2(bytes.ok(), qPrintable(bytes.ok() ? QString() : bytes.error().text()));
+    QCOMPARE(bytes->size(), all.size());
+    QVERIFY(*bytes == all);
+}
+
+void CodePageTest::invalidBytes_reportOffset_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("offset");
+
+    QTest::addRow("lead_then_digit") << QByteArray::fromHex("8130") << qint64(0);
+    QTest::addRow("lone_lead_at_end") << QByteArray::fromHex("41d6d081") << qint64(3);
+    QTest::addRow("ff") << QByteArray::fromHex("ff") << qint64(0);
+    QTest::addRow("ff_after_text") << QByteArray::fromHex("4142d6d0ff43") << qint64(4);
+    QTest::addRow("lead_then_7f") << QByteArray::fromHex("41817f") << qint64(1);
+    QTest::addRow("lead_then_ff") << QByteArray::fromHex("81ff") << qint64(0);
+    QTest::addRow("ff_after_two_byte_and_euro") << QByteArray::fromHex("d6d080ff") << qint64(3);
+    QTest::addRow("lead_then_nul") << QByteArray::fromHex("d600") << qint64(0);
+}
+
+void CodePageTest::invalidBytes_reportOffset() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, offset);
+
+    const auto text = CodePage936::decode(bytes, QStringLiteral("d1.dat"));
+    QVERIFY(!text.ok());
+    QCOMPARE(text.error().file, QStringLiteral("d1.dat"));
+    QCOMPARE(text.error().offset, offset);
+    QVERIFY(!text.error().reason.isEmpty());
+    QVERIFY(text.error().text().contains(QString::number(offset)));
+}
+
+void CodePageTest::unencodableCharacter_isError_data() {
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("hangul") << QStringLiteral("word\uAC00");
+    QTest::addRow("emoji") << QString::fromUtf8("smile \xF0\x9F\x98\x80 now");
+    QTest::addRow("lone_surrogate") << (QStringLiteral("ab") + QChar(0xD800));
+    QTest::addRow("thai_first") << QStringLiteral("\u0E01abc");
+    QTest::addRow("private_use_f8f5") << QStringLiteral("a\uF8F5"); // what some tables give 0xFF
+}
+
+void CodePageTest::unencodableCharacter_isError() {
+    QFETCH(QString, text);
+
+    const auto bytes = CodePage936::encode(text, QStringLiteral("d2.dat"));
+    QVERIFY(!bytes.ok());
+    QCOMPARE(bytes.error().file, QStringLiteral("d2.dat"));
+    QVERIFY(bytes.error().reason.contains(QStringLiteral("U+")));
+}
+
+void CodePageTest::chineseText_roundTrips() {
+    const QString text = QStringLiteral("apple?*&苹果?*&€…、！");
+    const auto bytes = CodePage936::encode(text);
+    QVERIFY(bytes.ok());
+    QCOMPARE(bytes->left(8), QByteArray("apple?*&"));
+    QCOMPARE(bytes->mid(8, 4), QByteArray::fromHex("c6bbb9fb")); // 苹果
+    const auto back = CodePage936::decode(*bytes);
+    QVERIFY(back.ok());
+    QCOMPARE(*back, text);
+    QVERIFY(CodePage936::decode(QByteArray()).ok());
+    QVERIFY(CodePage936::encode(QString()).ok());
+}
+
+QTEST_GUILESS_MAIN(CodePageTest)
+#include "CodePageTest.moc"

@@ -1,1 +1,263 @@
-// placeholder
+#include "WordBook.h"
+
+#include "CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace xinghe {
+
+namespace {
+
+QString fileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+DataError fileError(const QString& path, const QString& what, const QFileDevice& file) {
+    return {fileName(path), what + file.errorString()};
+}
+
+DataError noHardSection(const QString& path) {
+    return {fileName(path), QStringLiteral("词库中没有“!*&”，因而没有难点部分")};
+}
+
+// The separators as bytes. Their characters lie below 0x40, where code page 936 has no trail
+// bytes, so in text that decodes they are always whole characters.
+constexpr QByteArrayView UnitSeparatorBytes("!*&");
+constexpr QByteArrayView EntrySeparatorBytes("?*&");
+constexpr qsizetype SeparatorLength = 3;
+
+} // namespace
+
+namespace ScrambledFile {
+
+QByteArray scramble(QByteArray bytes) {
+    char* data = bytes.data();
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        data[i] = static_cast<char>(data[i] ^ ScrambleKey);
+    }
+    return bytes;
+}
+
+Result<QByteArray> read(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) {
+        return DataError{fileName(path), QStringLiteral("文件不存在")};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fileError(path, QStringLiteral("无法打开："), file);
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return fileError(path, QStringLiteral("无法读取："), file);
+    }
+    return scramble(std::move(bytes));
+}
+
+Status writeAtomic(const QString& path, const QByteArray& plain) {
+    // QSaveFile writes a temporary file beside the target, syncs it to disk on commit and renames
+    // it over the target; the new file takes the permissions of the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fileError(path, QStringLiteral("无法写入："), file);
+    }
+    const QByteArray stored = scramble(plain);
+    if (file.write(stored) != stored.size()) {
+        const DataError error = fileError(path, QStringLiteral("无法写入："), file);
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit()) {
+        return fileError(path, QStringLiteral("无法保存："), file);
+    }
+    return {};
+}
+
+Status append(const QString& path, const QByteArray& plain) {
+    QFile file(path);
+    if (!file.exists()) {
+        return DataError{fileName(path), QStringLiteral("文件不存在")};
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
+        return fileError(path, QStringLiteral("无法打开："), file);
+    }
+    const qint64 oldSize = file.size();
+    const QByteArray stored = scramble(plain);
+    if (file.write(stored) != stored.size() || !file.flush()) {
+        const DataError error = fileError(path, QStringLiteral("无法写入："), file);
+        // Take back a partly written entry, so the book never ends inside one.
+        file.resize(oldSize);
+        return error;
+    }
+    return {};
+}
+
+} // namespace ScrambledFile
+
+QString WordBookFileName(int bookNo) {
+    return QStringLiteral("d%1.dat").arg(bookNo);
+}
+
+Result<QString> DecodeBookText(QByteArrayView plain, const QString& file) {
+    auto text = CodePage936::decode(plain, file);
+    if (!text) {
+        DataError error = text.error();
+        error.reason = QStringLiteral("词库无法按代码页 936 读出（%1）").arg(error.reason);
+        return error;
+    }
+    QString decoded = std::move(text).value();
+    decoded.append(KeyChar);
+    return decoded;
+}
+
+Result<QString> ReadBookText(const QString& bookPath) {
+    const auto plain = ScrambledFile::read(bookPath);
+    if (!plain) {
+        return plain.error();
+    }
+    return DecodeBookText(*plain, fileName(bookPath));
+}
+
+QList<WordEntry> UnitEntries(QStringView text, int unit) {
+    QStringView rest = text;
+    for (int i = 1; i < unit; ++i) {
+        const qsizetype at = rest.indexOf(UnitSeparator);
+        if (at < 0) {
+            break; // a unit above the last gives the difficult-word section
+        }
+        rest = rest.sliced(at + SeparatorLength);
+    }
+    if (const qsizetype end = rest.indexOf(UnitSeparator); end >= 0) {
+        rest = rest.first(end);
+    }
+
+    QList<WordEntry> entries;
+    while (entries.size() < MaxUnitEntries) {
+        const qsizetype engEnd = rest.indexOf(EntrySeparator);
+        if (engEnd < 0) {
+            break;
+        }
+        const qsizetype chnStart = engEnd + SeparatorLength;
+        const qsizetype chnEnd = rest.indexOf(EntrySeparator, chnStart);
+        if (chnEnd < 0) {
+            break; // a meaning without its closing separator is no entry
+        }
+        entries.append({rest.first(engEnd).toString(), rest.sliced(chnStart, chnEnd - chnStart).toString()});
+        rest = rest.sliced(chnEnd + SeparatorLength);
+    }
+    return entries;
+}
+
+bool HardSectionEmpty(QStringView text) {
+    return text.size() >= SeparatorLength + 1 && text.back() == KeyChar &&
+           text.sliced(text.size() - SeparatorLength - 1, SeparatorLength) == UnitSeparator;
+}
+
+Result<HardAppend> AppendHardEntry(const QString& bookPath, const QString& eng, const QString& chn) {
+    const auto text = ReadBookText(bookPath);
+    if (!text) {
+        return text.error();
+    }
+    const qsizetype last = text->lastIndexOf(UnitSeparator);
+    if (last < 0) {
+        return noHardSection(bookPath);
+    }
+    // The section and the key character after it, in pieces split at every entry separator:
+    // k whole entries give 2k + 1 pieces.
+    const QStringView section = QStringView(*text).sliced(last + SeparatorLength);
+    if (section.count(EntrySeparator) >= 2 * MaxHardEntries) {
+        return HardAppend::Full;
+    }
+    if (eng.isEmpty()) {
+        return HardAppend::NotAdded;
+    }
+    for (qsizetype from = 0;;) {
+        const qsizetype end = section.indexOf(EntrySeparator, from);
+        const QStringView piece = section.sliced(from, (end < 0 ? section.size() : end) - from);
+        if (piece.contains(eng)) {
+            return HardAppend::Present;
+        }
+        if (end < 0) {
+            break;
+        }
+        from = end + SeparatorLength;
+    }
+
+    for (const QString& part : {eng, chn}) {
+        if (part.contains(EntrySeparator) || part.contains(UnitSeparator)) {
+            return DataError{fileName(bookPath), QStringLiteral("单词或词义“%1”含有分隔符，不能加入难点").arg(part)};
+        }
+    }
+    const auto entry = CodePage936::encode(eng + EntrySeparator + chn + EntrySeparator, fileName(bookPath));
+    if (!entry) {
+        return entry.error();
+    }
+    if (Status appended = ScrambledFile::append(bookPath, *entry); !appended) {
+        return appended.error();
+    }
+    return HardAppend::Added;
+}
+
+Result<int> DeleteHardEntry(const QString& bookPath, const QString& eng, const QString& chn) {
+    const auto plain = ScrambledFile::read(bookPath);
+    if (!plain) {
+        return plain.error();
+    }
+    // A book that does not decode cleanly is never rewritten.
+    if (const auto text = DecodeBookText(*plain, fileName(bookPath)); !text) {
+        return text.error();
+    }
+    const QByteArrayView bytes(*plain);
+    const qsizetype last = bytes.lastIndexOf(UnitSeparatorBytes);
+    if (last < 0) {
+        return noHardSection(bookPath);
+    }
+    const auto engBytes = CodePage936::encode(eng, fileName(bookPath));
+    if (!engBytes) {
+        return engBytes.error();
+    }
+    const auto chnBytes = CodePage936::encode(chn, fileName(bookPath));
+    if (!chnBytes) {
+        return chnBytes.error();
+    }
+
+    // Whole entries from the start of the section; an entry is dropped only when both its word
+    // and its meaning are equal, so a longer word ending in `eng` is never cut apart. The bytes
+    // are compared: every code converts both ways, so equal bytes are equal text.
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype pos = last + SeparatorLength;
+    out.append(bytes.first(pos));
+    int removed = 0;
+    for (;;) {
+        const qsizetype engEnd = bytes.indexOf(EntrySeparatorBytes, pos);
+        if (engEnd < 0) {
+            break;
+        }
+        const qsizetype chnStart = engEnd + SeparatorLength;
+        const qsizetype chnEnd = bytes.indexOf(EntrySeparatorBytes, chnStart);
+        if (chnEnd < 0) {
+            break;
+        }
+        const qsizetype next = chnEnd + SeparatorLength;
+        if (bytes.sliced(pos, engEnd - pos) == *engBytes && bytes.sliced(chnStart, chnEnd - chnStart) == *chnBytes) {
+            ++removed;
+        } else {
+            out.append(bytes.sliced(pos, next - pos));
+        }
+        pos = next;
+    }
+    // A trailing remainder that is no whole entry stays byte for byte.
+    out.append(bytes.sliced(pos));
+
+    if (removed == 0) {
+        return 0; // nothing to take out: the book keeps its bytes untouched
+    }
+    if (Status written = ScrambledFile::writeAtomic(bookPath, out); !written) {
+        return written.error();
+    }
+    return removed;
+}
+
+} // namespace xinghe

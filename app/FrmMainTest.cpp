@@ -1,1 +1,320 @@
-// placeholder
+// Test mode and scoring of the study window: the test-mode entry, the TimerTest tick, the test
+// branches of the input handlings, the difficult-word procedures and the score.
+
+#include "FrmMain.h"
+
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
+#include "schedule/UnitSchedule.h"
+#include "speech/SpeechEngine.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cmath>
+
+namespace xinghe {
+
+namespace {
+
+constexpr int KeyEnter = 13;
+constexpr int KeyQuestion = 63; // only the ASCII "?"; the full-width one is just typed
+
+const QString HardCaption = QStringLiteral("难点");
+const QString BookFinishedText = QStringLiteral("可喜可贺!\n\n你完成了本书所有单词的学习!开始下一本书吧!");
+
+// x * 100 to the nearest integer, a half going to the even neighbour.
+long long percent(double ratio) {
+    const double scaled = ratio * 100.0;
+    const double down = std::floor(scaled);
+    const double rest = scaled - down;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(down, 2.0) != 0.0)) {
+        return static_cast<long long>(down) + 1;
+    }
+    return static_cast<long long>(down);
+}
+
+QString gradeText(double ratio, long long n) {
+    const QString num = QString::number(n);
+    if (ratio >= 0.9) {
+        return QStringLiteral("恭喜您！成绩优秀，达到") + num + QStringLiteral("分。您是最棒的！");
+    }
+    if (ratio >= 0.8) {
+        return QStringLiteral("恭喜您！成绩良好，达到") + num + QStringLiteral("分。不要骄傲噢！");
+    }
+    if (ratio >= 0.7) {
+        return num + QStringLiteral("分，成绩一般吧！学习要集中精神才成！");
+    }
+    if (ratio >= 0.6) {
+        return QStringLiteral("哎哟！") + num +
+               QStringLiteral("分，勉强合格。要努力呀！建议你先把这一章巩固好，才进入下一章学习。");
+    }
+    return QStringLiteral("只有") + num + QStringLiteral("分，您的脑袋是榆木做的吗？下次不要令我失望了！");
+}
+
+// The score's colour; the boxes take their colours through the palette.
+void setTextColor(QPlainTextEdit* box, const QColor& color) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, color);
+    box->setPalette(palette);
+}
+
+} // namespace
+
+void FrmMain::onCmdTestClicked() {
+    txtEng->hide();
+    txtChn->hide();
+    txtRead->hide();
+    Label1->show();
+    Label3->show();
+    txtInput->show();
+    txtTestChn->show();
+    txtTestEng->show();
+    focusInput();
+
+    m_s.testChn = m_s.chnWords[1];
+    m_s.testEng = m_s.engWords[1];
+    m_s.testNo = 1;
+    m_s.rightCount = 0;
+
+    m_speech.Speak(m_s.testEng);
+    TimerTest->start();
+    setText(txtTestChn, chkHearingTicked() ? QString() : m_s.testChn);
+
+    cmdTest->setEnabled(false);
+    cmdLearn->setEnabled(true);
+    cmdRead->setEnabled(true);
+    cmdWords->setEnabled(true);
+    cmdReadWords->setEnabled(true);
+    TimerWords->stop();
+
+    lbl5->show();
+    lbl8->show();
+    lbl9->show();
+    showTestPosition(1);
+
+    m_s.studyMode = StudyMode::Test;
+}
+
+void FrmMain::onTimerTestTimeout() {
+    // Keys, clicks and other ticks are handled while the word sounds; a tick that comes in the
+    // meantime is dropped rather than nested.
+    if (m_inTimerTest) {
+        return;
+    }
+    m_inTimerTest = true;
+    const QPointer<FrmMain> alive(this);
+    m_speech.Speak(m_s.testEng);
+    WaitWhileSpeaking(m_speech, 20);
+    if (alive) {
+        m_inTimerTest = false;
+    }
+}
+
+void FrmMain::testInputChanged() {
+    if (m_s.studyMode != StudyMode::Test) {
+        return;
+    }
+    if (m_s.peeked || trimSpaces(txtInput->text()) != m_s.testEng) {
+        return;
+    }
+    setText(txtTestEng, m_s.testEng);
+    if (chkHearingTicked()) {
+        setText(txtTestChn, m_s.testChn);
+    }
+    m_speech.Speak(QStringLiteral("OK!"));
+    TimerTest->stop();
+}
+
+void FrmMain::testInputKeyPress(int code) {
+    // In Browse mode before any test of the run there is no position to work on.
+    if (m_s.testNo < 1) {
+        return;
+    }
+    if (code == KeyEnter) {
+        testEnter();
+    } else if (code == KeyQuestion) {
+        testReveal();
+    }
+}
+
+void FrmMain::testEnter() {
+    const QString word = engAt(m_s.testNo);
+    const QString meaning = chnAt(m_s.testNo);
+    const QString answer = trimSpaces(txtInput->text());
+
+    const bool failed = m_s.peeked || (answer != word && !word.isEmpty());
+    if (failed) {
+        m_s.peeked = false;
+        AddHardWord(word, meaning);
+        // While forced difficult-word study lasts, a test goes on only past right answers.
+        if (readShar(ReturnUnit) > 0) {
+            return;
+        }
+    } else if (m_s.unitNo > m_s.unitCount) {
+        RemoveHardWord(word, meaning);
+    }
+    if (answer == word) {
+        ++m_s.rightCount;
+    }
+
+    ++m_s.testNo;
+    m_s.testEng = engAt(m_s.testNo);
+    m_s.testChn = chnAt(m_s.testNo);
+    showTestPosition(m_s.testNo);
+
+    // At the position after the last word the emptied input equals the empty word, so "OK!" is
+    // spoken and the repetition stops before the score comes.
+    setText(txtInput, QString());
+    setText(txtTestEng, QString());
+    m_speech.Speak(m_s.testEng);
+    TimerTest->start();
+    setText(txtTestChn, chkHearingTicked() ? QString() : m_s.testChn);
+
+    if (engAt(m_s.testNo).isEmpty() && txtTestChn->toPlainText() == chnAt(m_s.testNo)) {
+        ShowScore(m_s.rightCount, static_cast<qint16>(m_s.testNo - 1));
+    }
+}
+
+void FrmMain::testReveal() {
+    setText(txtTestEng, m_s.testEng);
+    TimerTest->stop();
+    setText(txtTestChn, m_s.testChn);
+    setText(txtInput, QString());
+    m_s.peeked = true;
+    // The box takes the "?" itself after this handling.
+    m_speech.Speak(engAt(m_s.testNo));
+}
+
+void FrmMain::AddHardWord(const QString& eng, const QString& chn) {
+    const Result<HardAppend> appended = AppendHardEntry(bookPath(), eng, chn);
+    if (!appended) {
+        // The word book stays as it was; the test goes on.
+        reportError(appended.error());
+        return;
+    }
+    if (*appended != HardAppend::Full) {
+        return;
+    }
+
+    inform(QStringLiteral("本书“难点”中单词已满，不能再添加。\n\n"
+                          "现在开始对“难点”的单词进行学习，测验通过的会从“难点”中删除，空出位置。"));
+    writeShar(ReturnUnit, m_s.unitNo);
+    m_s.unitNo = static_cast<qint16>(m_s.unitCount + 1);
+    LoadUnitWords();
+    onCmdLearnClicked();
+    if (OptUers->isChecked()) {
+        setShownText(cmbUnit, HardCaption);
+        QFont font = cmbUnit->font();
+        font.setPointSizeF(8);
+        cmbUnit->setFont(font);
+    } else {
+        lblNum->setText(HardCaption);
+    }
+}
+
+void FrmMain::RemoveHardWord(const QString& eng, const QString& chn) {
+    const Result<int> removed = DeleteHardEntry(bookPath(), eng, chn);
+    if (!removed) {
+        // The word stays in the word book, so the count stays too.
+        reportError(removed.error());
+        return;
+    }
+    // The count goes down whether an entry was found or not: a repeated test of the section
+    // asks words that are already gone.
+    m_s.wordCount = static_cast<qint16>(m_s.wordCount - 1);
+    showWordCount();
+}
+
+void FrmMain::ShowScore(qint16 right, qint16 total) {
+    setTextColor(txtTestChn, QColor(255, 0, 0));
+
+    const double ratio = total > 0 ? static_cast<double>(right) / static_cast<double>(total) : 0.0;
+    const long long n = percent(ratio);
+    setText(txtTestChn, gradeText(ratio, n));
+    const bool passed = ratio >= 0.7;
+
+    qint16 bookDone = 0;
+    if (Optsys->isChecked()) {
+        if (passed) {
+            inform(QStringLiteral("庆祝一下吧！你过关了。"));
+            const qint16 testedUnit = m_s.unitNo;
+            m_s.unitNo = readShar(ReturnUnit);
+            if (m_s.unitNo <= 0) {
+                advanceSchedule(testedUnit);
+            } else {
+                // Forced difficult-word study ends: back to the unit that was being tested.
+                writeShar(ReturnUnit, 0);
+                writeShar(BookDone, 0);
+                lblNum->setText(m_s.unitNo > m_s.unitCount ? HardCaption : QString::number(m_s.unitNo));
+                lblUnit->setText(m_s.newUnit ? QStringLiteral("单元学习") : QStringLiteral("单元复习"));
+            }
+            if (m_s.unitNo > m_s.unitCount) {
+                bookDone = readShar(BookDone);
+                m_s.bookTail = readBookText().right(4);
+                if (HardSectionEmpty(m_s.bookTail) && bookDone == 1) {
+                    inform(BookFinishedText);
+                    cmbBook->setFocus();
+                }
+            }
+            LoadUnitWords();
+        } else {
+            inform(QStringLiteral("很可惜，这一关你还需努力！"));
+        }
+        if (m_s.newUnit) {
+            onCmdLearnClicked();
+            focusInput();
+        } else {
+            onCmdTestClicked();
+        }
+    } else {
+        inform(passed ? QStringLiteral("本章学习完成，并顺利过关，可马上进入下一章的学习。但过几天最好再回来复习一下。")
+                      : QStringLiteral("成绩不很好，建议你对本章多加巩固，再进入下一章学习。"));
+        setText(txtChn, QStringLiteral("本章学习完成，并顺利过关，请选择下一章学习。"));
+        if (m_s.unitNo < 2) {
+            inform(QStringLiteral(
+                "建议你选择“系统引导”的学习模式，它会根据记忆遗忘特点，帮你选择新章节学习或旧章节复习。"));
+        }
+        LoadUnitWords();
+        onCmdLearnClicked();
+        focusInput();
+    }
+
+    if (bookDone == 1) {
+        setText(txtTestChn, BookFinishedText);
+    }
+    focusInput();
+    // The score is red only while its messages are open; the box stays dark grey from now on.
+    setTextColor(txtTestChn, QColor(51, 51, 51));
+}
+
+// A passed unit of the guided plan: the schedule drops its current entry and names the next
+// unit. A schedule that cannot be read or written is reported and the tested unit stays.
+void FrmMain::advanceSchedule(qint16 testedUnit) {
+    const ScheduleContext context{m_dataDir, bookPath(), m_s.unitCount};
+    const Result<ScheduleReading> reading = ReadSchedule(context, true, m_s.newUnit);
+    if (!reading) {
+        reportError(reading.error());
+        m_s.unitNo = testedUnit;
+        return;
+    }
+    m_s.unitNo = reading->unit;
+    m_s.newUnit = reading->newUnit;
+    if (reading->bookTail) {
+        m_s.bookTail = *reading->bookTail;
+    }
+    lblNum->setText(reading->numCaption);
+    QFont font = lblNum->font();
+    font.setPointSizeF(reading->numFontSize);
+    lblNum->setFont(font);
+    lblUnit->setText(reading->unitCaption);
+}
+
+} // namespace xinghe

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace xinghe::BookTool {
+
+// The help text that `new` writes into help.txt (in code page 936): what each activity does and
+// how the two study plans choose the unit.
+QString HelpFileText();
+
+} // namespace xinghe::BookTool

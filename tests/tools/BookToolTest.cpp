@@ -1,0 +1,476 @@
+#include "data/CodePage.h"
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
+#include "help/HelpText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace xinghe;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun RunTool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(XINGHE_BOOKS_TOOL), args);
+    process.waitForFinished(-1);
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray Gbk(const QString& text) {
+    auto bytes = CodePage936::encode(text);
+    Q_ASSERT(bytes.ok());
+    return bytes.value();
+}
+
+QString Path(const QString& dir, const QString& name) {
+    return QDir(dir).filePath(name);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file of a folder with its bytes, to show that a refused command wrote nothing.
+QMap<QString, QByteArray> Snapshot(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        files.insert(name, ReadFile(Path(dir, name)));
+    }
+    return files;
+}
+
+QByteArray StringRecord(const QString& text) {
+    QByteArray record(BookRecordLength, '\0');
+    const QByteArray bytes = Gbk(text);
+    qToLittleEndian<quint16>(quint16(bytes.size()), record.data());
+    record.replace(2, bytes.size(), bytes);
+    return record;
+}
+
+QByteArray SharBytes(const QList<qint16>& records) {
+    QByteArray bytes(records.size() * SharRecordLength, '\0');
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        qToLittleEndian<qint16>(records.at(i), bytes.data() + i * SharRecordLength);
+    }
+    return bytes;
+}
+
+// The three entries below in units of two: "apple" and "pear", then "cat".
+const QByteArray ThreeWords = QByteArrayLiteral("apple\t苹果\npear\t梨\ncat\t猫\n");
+const QString ThreeWordsPlain = QStringLiteral("apple?*&苹果?*&pear?*&梨?*&!*&cat?*&猫?*&!*&");
+
+} // namespace
+
+class BookToolTest final : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void help_exitsZero();
+    void usageErrors_exitTwoAndWriteNothing_data();
+    void usageErrors_exitTwoAndWriteNothing();
+
+    void new_writesEmptyRecordEditionSharAndHelp();
+    void new_refusesUsedFolder_data();
+    void new_refusesUsedFolder();
+
+    void addListDumpCheck_roundTrip();
+    void add_refusesBadInput_data();
+    void add_refusesBadInput();
+    void add_refusesFiftiethBook();
+    void listAndDump_showDifficultWords();
+
+    void check_findsDamage_data();
+    void check_findsDamage();
+
+    void readHelpText_missingFileIsCreatedEmpty();
+    void readHelpText_badByteIsError();
+
+    void bundledBooks_everyLineAccepted();
+
+  private:
+    // A new data folder (edition "测试版") inside the temporary folder.
+    QString newFolder(const QString& edition = QStringLiteral("测试版"));
+    QString writeList(const QByteArray& bytes);
+
+    QTemporaryDir m_temp;
+    int m_files = 0;
+};
+
+QString BookToolTest::newFolder(const QString& edition) {
+    const QString dir = Path(m_temp.path(), QStringLiteral("data%1").arg(++m_files));
+    const ToolRun run = RunTool({QStringLiteral("new"), dir, QStringLiteral("--edition"), edition});
+    if (run.exitCode != 0) {
+        qWarning() << run.err;
+    }
+    return dir;
+}
+
+QString BookToolTest::writeList(const QByteArray& bytes) {
+    const QString path = Path(m_temp.path(), QStringLiteral("list%1.tsv").arg(++m_files));
+    WriteFile(path, bytes);
+    return path;
+}
+
+void BookToolTest::help_exitsZero() {
+    const ToolRun run = RunTool({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(QStringLiteral("xinghe-books add")));
+    QVERIFY(run.out.contains(QStringLiteral("--unit-size")));
+}
+
+void BookToolTest::usageErrors_exitTwoAndWriteNothing_data() {
+    QTest::addColumn<QStringList>("args"); // DIR and LIST stand for a data folder and a good list
+
+    const QString dir = QStringLiteral("DIR");
+    const QString list = QStringLiteral("LIST");
+    QTest::addRow("no_command") << QStringList{};
+    QTest::addRow("unknown_command") << QStringList{QStringLiteral("remove"), dir};
+    QTest::addRow("new_without_edition") << QStringList{QStringLiteral("new"), Path(dir, QStringLiteral("sub"))};
+    QTest::addRow("add_missing_list") << QStringList{QStringLiteral("add"), dir, QStringLiteral("书")};
+    QTest::addRow("unit_size_0") << QStringList{
+        QStringLiteral("add"), dir, QStringLiteral("书"), list, QStringLiteral("--unit-size"), QStringLiteral("0")};
+    QTest::addRow("unit_size_51") << QStringList{QStringLiteral("add"), dir, QStringLiteral("书"), list,
+                                                 QStringLiteral("--unit-size=51")};
+    QTest::addRow("unit_size_text") << QStringList{
+        QStringLiteral("add"), dir, QStringLiteral("书"), list, QStringLiteral("--unit-size"), QStringLiteral("ten")};
+    QTest::addRow("unit_size_without_value")
+        << QStringList{QStringLiteral("add"), dir, QStringLiteral("书"), list, QStringLiteral("--unit-size")};
+    QTest::addRow("option_of_another_command")
+        << QStringList{QStringLiteral("list"), dir, QStringLiteral("--edition"), QStringLiteral("x")};
+    QTest::addRow("dump_book_not_a_number") << QStringList{QStringLiteral("dump"), dir, QStringLiteral("one")};
+    QTest::addRow("check_two_folders") << QStringList{QStringLiteral("check"), dir, dir};
+}
+
+void BookToolTest::usageErrors_exitTwoAndWriteNothing() {
+    QFETCH(QStringList, args);
+    const QString dir = newFolder();
+    const QString list = writeList(ThreeWords);
+    args.replaceInStrings(QStringLiteral("DIR"), dir);
+    args.replaceInStrings(QStringLiteral("LIST"), list);
+    const auto before = Snapshot(dir);
+
+    const ToolRun run = RunTool(args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(!run.err.isEmpty());
+    QCOMPARE(Snapshot(dir), before);
+    QVERIFY(!QFileInfo::exists(Path(dir, QStringLiteral("sub"))));
+}
+
+void BookToolTest::new_writesEmptyRecordEditionSharAndHelp() {
+    const QString dir = Path(m_temp.path(), QStringLiteral("fresh/data"));
+    const ToolRun run = RunTool({QStringLiteral("new"), dir, QStringLiteral("--edition"), QStringLiteral("开源")});
+    QCOMPARE(run.exitCode, 0);
+
+    QCOMPARE(QDir(dir).entryList(QDir::Files),
+             (QStringList{QStringLiteral("books.dat"), QStringLiteral("help.txt"), QStringLiteral("shar.dat")}));
+    QCOMPARE(ReadFile(Path(dir, BooksFileName)), StringRecord({}) + StringRecord(QStringLiteral("开源")));
+    // BookNo 1, UnitNo 1, SoundOn 1; PlanMode, ReturnUnit, BookDone, HideChn, FirstRun, 9 and 10 are 0.
+    QCOMPARE(ReadFile(Path(dir, SharFileName)), SharBytes({1, 1, 0, 0, 0, 1, 0, 0, 0, 0}));
+
+    auto books = ReadBookList(dir);
+    QVERIFY(books.ok());
+    QVERIFY(books->titles.isEmpty());
+    QCOMPARE(books->title, QStringLiteral("开源"));
+
+    // help.txt is code page 936 text that names every activity and both plans.
+    auto decoded = CodePage936::decode(ReadFile(Path(dir, HelpFileName)));
+    QVERIFY(decoded.ok());
+    auto help = ReadHelpText(dir);
+    QVERIFY(help.ok());
+    QCOMPARE(help.value(), decoded.value());
+    for (const QString& name :
+         {QStringLiteral("背单词"), QStringLiteral("测  验"), QStringLiteral("单词浏览"), QStringLiteral("后台朗读"),
+          QStringLiteral("查读音"), QStringLiteral("用户自定"), QStringLiteral("系统引导"), QStringLiteral("难点")}) {
+        QVERIFY2(help->contains(name), qPrintable(name));
+    }
+}
+
+void BookToolTest::new_refusesUsedFolder_data() {
+    QTest::addColumn<QString>("fileName");
+    for (const char* name : {"books.dat", "shar.dat", "help.txt", "UnitStr.dat", "d3.dat"}) {
+        QTest::addRow("%s", name) << QString::fromLatin1(name);
+    }
+}
+
+void BookToolTest::new_refusesUsedFolder() {
+    QFETCH(QString, fileName);
+    const QString dir = Path(m_temp.path(), QStringLiteral("used%1").arg(++m_files));
+    QVERIFY(QDir().mkpath(dir));
+    WriteFile(Path(dir, fileName), QByteArrayLiteral("kept"));
+    WriteFile(Path(dir, QStringLiteral("notes.txt")), QByteArrayLiteral("not data"));
+    const auto before = Snapshot(dir);
+
+    const ToolRun run = RunTool({QStringLiteral("new"), dir, QStringLiteral("--edition"), QStringLiteral("开源")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(fileName), qPrintable(run.err));
+    QCOMPARE(Snapshot(dir), before);
+}
+
+void BookToolTest::addListDumpCheck_roundTrip() {
+    const QString dir = newFolder();
+    // CR LF line ends, an empty line (skipped, still counted), a line break in a meaning, and
+    // "?", "!" and "*" that form no separator.
+    const QString list = writeList(QByteArrayLiteral("apple\t苹果\r\n"
+                                                     "pear\tn. 梨\\na. 梨形的\r\n"
+                                                     "\r\n"
+                                                     "cat\t猫\r\n"
+                                                     "dog?\t狗?!*\r\n"
+                                                     "zoo\t动物园\r\n"));
+    ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("测试书"), list, QStringLiteral("--unit-size"),
+                           QStringLiteral("2")});
+    QCOMPARE(run.exitCode, 0);
+
+    // Units of two, each closed by the unit separator; the difficult-word section is empty.
+    auto plain = ScrambledFile::read(Path(dir, QStringLiteral("d1.dat")));
+    QVERIFY(plain.ok());
+    QCOMPARE(plain.value(), Gbk(QStringLiteral("apple?*&苹果?*&pear?*&n. 梨\r\na. 梨形的?*&!*&"
+                                               "cat?*&猫?*&dog??*&狗?!*?*&!*&"
+                                               "zoo?*&动物园?*&!*&")));
+    QCOMPARE(ReadFile(Path(dir, BooksFileName)),
+             StringRecord(QStringLiteral("测试书")) + StringRecord({}) + StringRecord(QStringLiteral("测试版")));
+    QCOMPARE(ReadFile(Path(dir, SharFileName)), SharBytes({1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 3}));
+    auto text = DecodeBookText(plain.value(), QStringLiteral("d1.dat"));
+    QVERIFY(text.ok());
+    QVERIFY(HardSectionEmpty(text.value()));
+    QCOMPARE(UnitEntries(text.value(), 2), (QList<WordEntry>{{QStringLiteral("cat"), QStringLiteral("猫")},
+                                                             {QStringLiteral("dog?"), QStringLiteral("狗?!*")}}));
+
+    run = RunTool({QStringLiteral("list"), dir});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("版本：测试版，共 1 本书\n"
+                                     "1. 测试书：3 个单元，5 个单词，难点 0 个单词\n"));
+
+    run = RunTool({QStringLiteral("dump"), dir, QStringLiteral("1")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("1\tapple\t苹果\n"
+                                     "1\tpear\tn. 梨\\na. 梨形的\n"
+                                     "2\tcat\t猫\n"
+                                     "2\tdog?\t狗?!*\n"
+                                     "3\tzoo\t动物园\n"));
+
+    run = RunTool({QStringLiteral("check"), dir});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+
+    // A second book (LF line ends, no newline at the end): the empty record and the edition
+    // title move down again, and its unit count goes to record 12.
+    run = RunTool({QStringLiteral("add"), dir, QStringLiteral("Book 2"), writeList(QByteArrayLiteral("one\t一"))});
+    QCOMPARE(run.exitCode, 0);
+    auto books = ReadBookList(dir);
+    QVERIFY(books.ok());
+    QCOMPARE(books->titles, (QStringList{QStringLiteral("测试书"), QStringLiteral("Book 2")}));
+    QCOMPARE(books->title, QStringLiteral("测试版"));
+    QCOMPARE(ReadFile(Path(dir, BooksFileName)).size(), 4 * BookRecordLength);
+    QCOMPARE(ReadShar(dir, UnitCount(2)).valueOr(-1), qint16(1));
+    QCOMPARE(ScrambledFile::read(Path(dir, QStringLiteral("d2.dat"))).valueOr({}),
+             QByteArrayLiteral("one?*&") + Gbk(QStringLiteral("一")) + QByteArrayLiteral("?*&!*&"));
+    QCOMPARE(RunTool({QStringLiteral("check"), dir}).exitCode, 0);
+}
+
+void BookToolTest::add_refusesBadInput_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected"); // in the message
+
+    const QString title = QStringLiteral("测试书");
+    QTest::addRow("line_without_tab") << QByteArrayLiteral("apple\t苹果\npear 梨\n") << title
+                                      << QStringLiteral("第 2 行");
+    QTest::addRow("two_tabs") << QByteArrayLiteral("apple\t苹果\tn.\n") << title << QStringLiteral("第 1 行");
+    QTest::addRow("empty_word") << QByteArrayLiteral("apple\t苹果\n\t梨\n") << title << QStringLiteral("第 2 行");
+    QTest::addRow("space_after_word") << QByteArrayLiteral("apple \t苹果\n") << title << QStringLiteral("第 1 行");
+    QTest::addRow("unit_separator_in_word")
+        << QByteArrayLiteral("apple\t苹果\nmy!*&word\t词\n") << title << QStringLiteral("第 2 行");
+    QTest::addRow("entry_separator_in_meaning")
+        << QByteArrayLiteral("\n\napple\t苹?*&果\n") << title << QStringLiteral("第 3 行");
+    QTest::addRow("outside_code_page") << QByteArrayLiteral("apple\t苹果\npear\t梨\ncat\t猫\xF0\x9F\x98\x80\n") << title
+                                       << QStringLiteral("第 3 行");
+    QTest::addRow("control_character") << QByteArrayLiteral("apple\t苹\x1F果\n") << title << QStringLiteral("第 1 行");
+    QTest::addRow("not_utf8") << QByteArrayLiteral("apple\t苹果\r\npear\t\xC0\xC1\r\n") << title
+                              << QStringLiteral("第 2 行");
+    QTest::addRow("no_words") << QByteArrayLiteral("\n\r\n") << title << QStringLiteral("没有单词");
+    // 25 Chinese characters are 50 bytes; one more letter is too long.
+    QTest::addRow("title_51_bytes") << ThreeWords << QString(25, QChar(u'书')) + QLatin1Char('a')
+                                    << QStringLiteral("51 字节");
+    QTest::addRow("title_empty") << ThreeWords << QString() << QStringLiteral("书名为空");
+    QTest::addRow("title_outside_code_page")
+        << ThreeWords << QStringLiteral("书\U0001F600") << QStringLiteral("\U0001F600");
+}
+
+void BookToolTest::add_refusesBadInput() {
+    QFETCH(QByteArray, list);
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+    const QString dir = newFolder();
+    const auto before = Snapshot(dir);
+
+    const ToolRun run = RunTool({QStringLiteral("add"), dir, title, writeList(list)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QCOMPARE(Snapshot(dir), before);
+}
+
+void BookToolTest::add_refusesFiftiethBook() {
+    const QString dir = Path(m_temp.path(), QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(dir));
+    QByteArray books;
+    QList<qint16> shar{1, 1, 0, 0, 0, 1, 0, 1, 0, 0};
+    for (int book = 1; book <= MaxBooks; ++book) {
+        books += StringRecord(QStringLiteral("书%1").arg(book));
+        shar.append(1);
+        WriteFile(Path(dir, WordBookFileName(book)), ScrambledFile::scramble(QByteArrayLiteral("a?*&b?*&!*&")));
+    }
+    WriteFile(Path(dir, BooksFileName), books + StringRecord({}) + StringRecord(QStringLiteral("满")));
+    WriteFile(Path(dir, SharFileName), SharBytes(shar));
+    const auto before = Snapshot(dir);
+
+    const ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("第五十本"), writeList(ThreeWords)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("49")), qPrintable(run.err));
+    QCOMPARE(Snapshot(dir), before);
+}
+
+void BookToolTest::listAndDump_showDifficultWords() {
+    const QString dir = newFolder();
+    QCOMPARE(RunTool({QStringLiteral("add"), dir, QStringLiteral("测试书"), writeList(ThreeWords),
+                      QStringLiteral("--unit-size=2")})
+                 .exitCode,
+             0);
+    // The program itself appends a failed word, with a two-line meaning.
+    const QString book = Path(dir, QStringLiteral("d1.dat"));
+    auto appended = AppendHardEntry(book, QStringLiteral("pear"), QStringLiteral("n. 梨\r\na. 梨形的"));
+    QVERIFY(appended.ok());
+    QCOMPARE(appended.value(), HardAppend::Added);
+
+    ToolRun run = RunTool({QStringLiteral("list"), dir});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("1. 测试书：2 个单元，3 个单词，难点 1 个单词")), qPrintable(run.out));
+    run = RunTool({QStringLiteral("dump"), dir, QStringLiteral("1")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith(QStringLiteral("2\tcat\t猫\n难点\tpear\tn. 梨\\na. 梨形的\n")), qPrintable(run.out));
+    QCOMPARE(RunTool({QStringLiteral("check"), dir}).exitCode, 0);
+
+    run = RunTool({QStringLiteral("dump"), dir, QStringLiteral("2")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+}
+
+void BookToolTest::check_findsDamage_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("plain"); // the file's new content; a null array removes it
+    QTest::addColumn<bool>("scrambled");
+    QTest::addColumn<QString>("expected"); // in the problem line
+
+    const QString d1 = QStringLiteral("d1.dat");
+    const QByteArray good = Gbk(ThreeWordsPlain);
+    QTest::addRow("one_separator_too_few") << d1 << good.chopped(3) << true << QStringLiteral("1 个单元分隔符");
+    QTest::addRow("one_separator_too_many")
+        << d1 << good + QByteArrayLiteral("!*&") << true << QStringLiteral("3 个单元分隔符");
+    QTest::addRow("bad_gbk_byte") << d1 << QByteArray(good).replace(Gbk(QStringLiteral("梨")), "\x81\x30") << true
+                                  << d1;
+    QTest::addRow("cut_off_character") << d1 << good + QByteArrayLiteral("\xC0") << true << d1;
+    QTest::addRow("entry_without_meaning") << d1 << Gbk(QStringLiteral("apple?*&苹果?*&pear?*&!*&cat?*&猫?*&!*&"))
+                                           << true << QStringLiteral("第 1 单元有不完整的词条");
+    QTest::addRow("broken_difficult_word")
+        << d1 << good + QByteArrayLiteral("dog?*&") << true << QStringLiteral("难点有不完整的词条");
+    QTest::addRow("word_book_missing") << d1 << QByteArray() << true << d1;
+    QTest::addRow("shar_without_unit_count")
+        << SharFileName << SharBytes({1, 1, 0, 0, 0, 1, 0, 0, 0, 0}) << false << SharFileName;
+    QTest::addRow("unit_count_zero") << SharFileName << SharBytes({1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}) << false
+                                     << QStringLiteral("单元数");
+    QTest::addRow("unit_beyond_difficult_words")
+        << SharFileName << SharBytes({1, 4, 0, 0, 0, 1, 0, 0, 0, 0, 2}) << false << QStringLiteral("当前单元");
+    QTest::addRow("books_without_empty_record")
+        << BooksFileName << StringRecord(QStringLiteral("测试书")) << false << BooksFileName;
+    QTest::addRow("help_bad_byte") << HelpFileName << QByteArrayLiteral("\x81") << false << HelpFileName;
+    QTest::addRow("help_missing") << HelpFileName << QByteArray() << false << HelpFileName;
+    QTest::addRow("schedule_not_numbers")
+        << QStringLiteral("UnitStr.dat") << QByteArrayLiteral("1,2,x") << true << QStringLiteral("UnitStr.dat");
+}
+
+void BookToolTest::check_findsDamage() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, plain);
+    QFETCH(bool, scrambled);
+    QFETCH(QString, expected);
+    const QString dir = newFolder();
+    QCOMPARE(RunTool({QStringLiteral("add"), dir, QStringLiteral("测试书"), writeList(ThreeWords),
+                      QStringLiteral("--unit-size"), QStringLiteral("2")})
+                 .exitCode,
+             0);
+    QCOMPARE(ScrambledFile::read(Path(dir, QStringLiteral("d1.dat"))).valueOr({}), Gbk(ThreeWordsPlain));
+
+    if (plain.isNull()) {
+        QVERIFY(QFile::remove(Path(dir, fileName)));
+    } else {
+        WriteFile(Path(dir, fileName), scrambled ? ScrambledFile::scramble(plain) : plain);
+    }
+    const ToolRun run = RunTool({QStringLiteral("check"), dir});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void BookToolTest::readHelpText_missingFileIsCreatedEmpty() {
+    const QString dir = Path(m_temp.path(), QStringLiteral("nohelp"));
+    QVERIFY(QDir().mkpath(dir));
+    auto help = ReadHelpText(dir);
+    QVERIFY(help.ok());
+    QVERIFY(help->isEmpty());
+    QVERIFY(QFileInfo::exists(Path(dir, HelpFileName)));
+    QCOMPARE(QFileInfo(Path(dir, HelpFileName)).size(), 0);
+}
+
+void BookToolTest::readHelpText_badByteIsError() {
+    const QString dir = Path(m_temp.path(), QStringLiteral("badhelp"));
+    QVERIFY(QDir().mkpath(dir));
+    WriteFile(Path(dir, HelpFileName), Gbk(QStringLiteral("帮助")) + QByteArrayLiteral("\x81\x30"));
+    auto help = ReadHelpText(dir);
+    QVERIFY(!help.ok());
+    QCOMPARE(help.error().file, HelpFileName);
+    QCOMPARE(help.error().offset, 4);
+}
+
+// The word lists of the bundled folder, as the build adds them: every line must be accepted.
+void BookToolTest::bundledBooks_everyLineAccepted() {
+    const QString dir = newFolder(QStringLiteral("开源"));
+    const QString books = QStringLiteral(XINGHE_BOOKS_DIR);
+    for (const auto& [title, list] : {std::pair{QStringLiteral("初中英语词汇"), QStringLiteral("zk.tsv")},
+                                      std::pair{QStringLiteral("高中英语词汇"), QStringLiteral("gk.tsv")},
+                                      std::pair{QStringLiteral("大学英语四级词汇"), QStringLiteral("cet4.tsv")}}) {
+        const ToolRun run = RunTool({QStringLiteral("add"), dir, title, Path(books, list),
+                                     QStringLiteral("--unit-size"), QStringLiteral("30")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    }
+    const ToolRun run = RunTool({QStringLiteral("list"), dir});
+    QCOMPARE(run.out, QStringLiteral("版本：开源，共 3 本书\n"
+                                     "1. 初中英语词汇：54 个单元，1600 个单词，难点 0 个单词\n"
+                                     "2. 高中英语词汇：123 个单元，3668 个单词，难点 0 个单词\n"
+                                     "3. 大学英语四级词汇：129 个单元，3846 个单词，难点 0 个单词\n"));
+    QCOMPARE(RunTool({QStringLiteral("check"), dir}).exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(BookToolTest)
+#include "BookToolTest.moc"

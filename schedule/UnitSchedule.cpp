@@ -1,1 +1,149 @@
-// placeholder
+#include "UnitSchedule.h"
+
+#include "RepeatOrder.h"
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace xinghe {
+
+namespace {
+
+DataError damaged(const QString& reason, qint64 offset = -1) {
+    return {ScheduleFileName, reason, offset};
+}
+
+/**
+ * Checks that a schedule text is entries of decimal digits separated by single commas, each
+ * entry fitting a 16-bit unit number, and gives their values. Anything else is a damaged file:
+ * a guess at what was meant could send the learner to the wrong unit.
+ */
+Result<QList<qint16>> parseEntries(const QByteArray& text) {
+    QList<qint16> values;
+    int value = 0;
+    qsizetype digits = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ',';
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            if (value > std::numeric_limits<qint16>::max()) {
+                return damaged(QStringLiteral("学习计划中的单元号过大"), i);
+            }
+            ++digits;
+        } else if (c == ',') {
+            if (digits == 0) {
+                return damaged(QStringLiteral("学习计划中有空的单元号"), i);
+            }
+            values.append(static_cast<qint16>(value));
+            value = 0;
+            digits = 0;
+        } else {
+            return damaged(QStringLiteral("学习计划只能含有数字和逗号"), i);
+        }
+    }
+    return values;
+}
+
+void setLabels(ScheduleReading& reading, qint16 unitCount) {
+    const bool hard = reading.unit > unitCount;
+    reading.numCaption = hard ? QStringLiteral("难点") : QString::number(reading.unit);
+    reading.numFontSize = hard ? 10 : 14;
+    reading.unitCaption = reading.newUnit ? QStringLiteral("单元学习") : QStringLiteral("单元复习");
+}
+
+} // namespace
+
+Status CreateSchedule(const ScheduleContext& context) {
+    if (context.unitCount < 0) {
+        return DataError{SharFileName, QStringLiteral("书的单元数为负数，无法排出学习计划")};
+    }
+    // The numbers cover units 1 ... unitCount and the difficult-word section, unitCount + 1.
+    const int n = std::min(context.unitCount + 2, int{std::numeric_limits<qint16>::max()});
+    const QString text = QStringLiteral("1,") + MakeRepeatOrder(static_cast<qint16>(n));
+    // Digits and commas only: their code page 936 bytes are their Latin-1 bytes.
+    return ScrambledFile::writeAtomic(QDir(context.dataDir).filePath(ScheduleFileName), text.toLatin1());
+}
+
+Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advance, bool newUnit) {
+    const QString path = QDir(context.dataDir).filePath(ScheduleFileName);
+    ScheduleReading reading;
+
+    // A missing schedule is created empty and, like any file of fewer than two bytes, is used up.
+    if (!QFileInfo::exists(path)) {
+        if (Status made = ScrambledFile::writeAtomic(path, {}); !made) {
+            return made.error();
+        }
+    }
+    Result<QByteArray> stored = ScrambledFile::read(path);
+    if (!stored) {
+        return stored.error();
+    }
+    if (stored->size() < 2) {
+        if (Status done = WriteShar(context.dataDir, BookDone, 1); !done) {
+            return done.error();
+        }
+        reading.unit = 0;
+        reading.newUnit = newUnit;
+        setLabels(reading, context.unitCount);
+        return reading;
+    }
+
+    QByteArray text = stored.value();
+    Result<QList<qint16>> parsed = parseEntries(text);
+    if (!parsed) {
+        return parsed.error();
+    }
+    QList<qint16> entries = std::move(parsed).value();
+
+    // The first entry is the current unit. Dropping it cuts the text up to its first comma; the
+    // last entry is never dropped. Entries of an empty difficult-word section are passed over
+    // while further entries follow - also without `advance`, which would otherwise find the
+    // same entry again and again. The file is written once, after everything has been read.
+    bool drop = advance;
+    bool last = false;
+    for (;;) {
+        if (drop && entries.size() > 1) {
+            entries.removeFirst();
+            text.remove(0, text.indexOf(',') + 1);
+        }
+        reading.unit = entries.first();
+        if (entries.size() == 1) {
+            // The last entry is taken even when it is an empty difficult-word section.
+            last = true;
+            break;
+        }
+        if (!reading.bookTail) {
+            Result<QString> book = ReadBookText(context.bookPath);
+            if (!book) {
+                return book.error();
+            }
+            reading.bookTail = book->right(4);
+        }
+        if (reading.unit > context.unitCount && HardSectionEmpty(*reading.bookTail)) {
+            drop = true;
+            continue;
+        }
+        break;
+    }
+
+    if (text.size() != stored->size()) {
+        if (Status written = ScrambledFile::writeAtomic(path, text); !written) {
+            return written.error();
+        }
+    }
+    if (last) {
+        if (Status done = WriteShar(context.dataDir, BookDone, 1); !done) {
+            return done.error();
+        }
+    }
+    reading.newUnit = entries.count(reading.unit) == 4;
+    setLabels(reading, context.unitCount);
+    return reading;
+}
+
+} // namespace xinghe

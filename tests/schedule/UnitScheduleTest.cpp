@@ -1,0 +1,463 @@
+#include "schedule/UnitSchedule.h"
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
+#include "support/DataFolderBuilder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace xinghe;
+using xinghe::test::DataFolderBuilder;
+using xinghe::test::Unit;
+
+namespace {
+
+const QString HardTail = QStringLiteral("?*&") + KeyChar;  // a section that holds words
+const QString EmptyTail = QStringLiteral("!*&") + KeyChar; // an empty section
+
+/** A data folder of one book with `unitCount` units of two words and `hardWords` difficult words. */
+class Folder {
+  public:
+    Folder(int unitCount, int hardWords) : m_data(m_tmp.path()), m_unitCount(static_cast<qint16>(unitCount)) {
+        QList<Unit> units;
+        for (int u = 1; u <= unitCount; ++u) {
+            units.append(DataFolderBuilder::words(2, 10 * u));
+        }
+        m_data.writeSingleBook(units, DataFolderBuilder::words(hardWords, 900));
+        m_units = units;
+    }
+
+    ScheduleContext context() const { return {m_data.dir(), m_data.path(WordBookFileName(1)), m_unitCount}; }
+    QString schedulePath() const { return m_data.path(ScheduleFileName); }
+    QByteArray rawSchedule() const {
+        QFile file(schedulePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray schedule() const { return ScrambledFile::scramble(rawSchedule()); }
+    void writeSchedule(const QByteArray& plain) const {
+        QFile file(schedulePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ScrambledFile::scramble(plain));
+    }
+    void setHardWords(int n) { m_data.writeBook(1, m_units, DataFolderBuilder::words(n, 900)); }
+    qint16 bookDone() const { return m_data.shar(BookDone); }
+    void clearBookDone() const { QVERIFY(WriteShar(m_data.dir(), BookDone, 0).ok()); }
+    // Every record but BookDone, which is the only one the schedule writes.
+    QList<qint16> otherRecords() const {
+        QList<qint16> records;
+        for (int r = 1; r <= UnitCount(1); ++r) {
+            records.append(r == BookDone ? 0 : m_data.shar(r));
+        }
+        return records;
+    }
+    DataFolderBuilder& data() { return m_data; }
+
+  private:
+    QTemporaryDir m_tmp;
+    DataFolderBuilder m_data;
+    qint16 m_unitCount;
+    QList<Unit> m_units;
+};
+
+ScheduleReading read(const Folder& folder, bool advance, bool newUnit) {
+    Result<ScheduleReading> reading = ReadSchedule(folder.context(), advance, newUnit);
+    if (!reading) {
+        qWarning("%s", qPrintable(reading.error().text()));
+        return {};
+    }
+    return reading.value();
+}
+
+QByteArray join(const QList<int>& entries) {
+    QByteArray text;
+    for (int e : entries) {
+        text += (text.isEmpty() ? "" : ",") + QByteArray::number(e);
+    }
+    return text;
+}
+
+QList<int> split(const QByteArray& text) {
+    QList<int> entries;
+    for (const QByteArray& e : text.split(',')) {
+        entries.append(e.toInt());
+    }
+    return entries;
+}
+
+} // namespace
+
+class UnitScheduleTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void createSchedule_writesScrambledText_data();
+    void createSchedule_writesScrambledText();
+    void createSchedule_negativeUnitCount_isAnError();
+    void advance_walksThroughWholeSchedule_data();
+    void advance_walksThroughWholeSchedule();
+    void advance_reachesSectionThatGotWordsMeanwhile_reviewsIt();
+    void lastEntryOfTwoDigits_staysAndSetsBookDoneEachTime();
+    void lastEntryOfOneDigit_nextReadingIsUsedUp_data();
+    void lastEntryOfOneDigit_nextReadingIsUsedUp();
+    void labelsAndNewUnit_data();
+    void labelsAndNewUnit();
+    void readWithoutAdvance_onEmptySection_passesOverIt_data();
+    void readWithoutAdvance_onEmptySection_passesOverIt();
+    void shortOrMissingFile_isUsedUp_data();
+    void shortOrMissingFile_isUsedUp();
+    void damagedSchedule_isAnError_data();
+    void damagedSchedule_isAnError();
+    void unreadableBook_isAnError_andScheduleKept();
+};
+
+void UnitScheduleTest::createSchedule_writesScrambledText_data() {
+    QTest::addColumn<int>("unitCount");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addRow("no_units") << 0 << QByteArray("1,1,1,1");
+    QTest::addRow("one_unit") << 1 << QByteArray("1,2,1,2,1,2,1,2");
+    QTest::addRow("three_units") << 3 << QByteArray("1,2,1,2,1,3,1,2,3,4,2,3,4,3,4,4");
+    QTest::addRow("twelve_units") << 12
+                                  << QByteArray("1,2,1,2,1,3,1,2,3,4,2,3,4,5,3,4,5,6,4,5,6,7,5,6,7,8,6,7,8,9,7,8,9,"
+                                                "10,8,9,10,11,9,10,11,12,10,11,12,13,11,12,13,12,13,13");
+}
+
+void UnitScheduleTest::createSchedule_writesScrambledText() {
+    QFETCH(int, unitCount);
+    QFETCH(QByteArray, text);
+    Folder folder(unitCount, 1);
+    const QList<qint16> records = folder.otherRecords();
+
+    QVERIFY(CreateSchedule(folder.context()).ok());
+
+    QByteArray scrambled = text;
+    for (char& c : scrambled) {
+        c = static_cast<char>(c ^ ScrambleKey);
+    }
+    QCOMPARE(folder.rawSchedule(), scrambled);
+    QCOMPARE(folder.bookDone(), qint16(0));
+    QCOMPARE(folder.otherRecords(), records);
+}
+
+void UnitScheduleTest::createSchedule_negativeUnitCount_isAnError() {
+    Folder folder(0, 0);
+    ScheduleContext context = folder.context();
+    context.unitCount = -1;
+    QVERIFY(!CreateSchedule(context).ok());
+    QVERIFY(!QFileInfo::exists(folder.schedulePath()));
+}
+
+// From a new schedule, one reading as the guided plan's choice makes it, then one advance after
+// each passed test, until the schedule is used up.
+void UnitScheduleTest::advance_walksThroughWholeSchedule_data() {
+    QTest::addColumn<int>("unitCount");
+    QTest::addColumn<int>("hardWords");
+    QTest::addColumn<QList<int>>("units");   // the current unit of each reading
+    QTest::addColumn<QList<int>>("learnt");  // the readings that meet their unit for the first time
+    QTest::addColumn<QList<int>>("skipped"); // entries of the new schedule passed over
+
+    QTest::addRow("three_units") << 3 << 2 << QList<int>{1, 2, 1, 2, 1, 3, 1, 2, 3, 4, 2, 3, 4, 3, 4, 4}
+                                 << QList<int>{0, 1, 5, 9} << QList<int>{};
+    QTest::addRow("three_units_empty_section")
+        << 3 << 0 << QList<int>{1, 2, 1, 2, 1, 3, 1, 2, 3, 2, 3, 3, 4} << QList<int>{0, 1, 5} << QList<int>{9, 12, 14};
+    QTest::addRow("one_unit") << 1 << 1 << QList<int>{1, 2, 1, 2, 1, 2, 1, 2} << QList<int>{0, 1} << QList<int>{};
+    QTest::addRow("no_units") << 0 << 1 << QList<int>{1, 1, 1, 1} << QList<int>{0} << QList<int>{};
+}
+
+void UnitScheduleTest::advance_walksThroughWholeSchedule() {
+    QFETCH(int, unitCount);
+    QFETCH(int, hardWords);
+    QFETCH(QList<int>, units);
+    QFETCH(QList<int>, learnt);
+    QFETCH(QList<int>, skipped);
+    Folder folder(unitCount, hardWords);
+    const QList<qint16> records = folder.otherRecords();
+    QVERIFY(CreateSchedule(folder.context()).ok());
+    const QList<int> created = split(folder.schedule());
+
+    qsizetype at = 0; // where the file's text starts in the new schedule
+    bool newUnit = true;
+    for (qsizetype k = 0; k < units.size(); ++k) {
+        const ScheduleReading reading = read(folder, k > 0, newUnit);
+        const bool last = k == units.size() - 1;
+        at += k > 0 ? 1 : 0;
+        while (skipped.contains(at)) {
+            ++at;
+        }
+        const QByteArray step = QByteArray::number(k);
+        QVERIFY2(reading.unit == units[k], step);
+        QVERIFY2(reading.newUnit == learnt.contains(k), step);
+        QVERIFY2(folder.schedule() == join(created.mid(at)), step + " " + folder.schedule());
+        QVERIFY2(folder.bookDone() == (last ? 1 : 0), step);
+        QVERIFY2(reading.bookTail || last, step);
+        if (reading.bookTail) {
+            QCOMPARE(*reading.bookTail, hardWords > 0 ? HardTail : EmptyTail);
+        }
+        const bool hard = reading.unit > unitCount;
+        QCOMPARE(reading.numCaption, hard ? QStringLiteral("难点") : QString::number(reading.unit));
+        QCOMPARE(reading.numFontSize, hard ? 10 : 14);
+        QCOMPARE(reading.unitCaption, reading.newUnit ? QStringLiteral("单元学习") : QStringLiteral("单元复习"));
+        newUnit = reading.newUnit;
+    }
+
+    // The last entry has one digit, so the file is one byte long and the next reading is used up.
+    QCOMPARE(folder.schedule().size(), 1);
+    folder.clearBookDone();
+    const ScheduleReading usedUp = read(folder, true, newUnit);
+    QCOMPARE(usedUp.unit, qint16(0));
+    QCOMPARE(folder.bookDone(), qint16(1));
+    QCOMPARE(folder.otherRecords(), records);
+}
+
+void UnitScheduleTest::advance_reachesSectionThatGotWordsMeanwhile_reviewsIt() {
+    Folder folder(3, 0);
+    folder.writeSchedule("3,4,2,3,4,3,4,4");
+
+    // The empty section at the second entry is passed over; by the next one it holds words.
+    ScheduleReading reading = read(folder, true, false);
+    QCOMPARE(reading.unit, qint16(2));
+    QCOMPARE(folder.schedule(), QByteArray("2,3,4,3,4,4"));
+    folder.setHardWords(1);
+    QCOMPARE(read(folder, true, false).unit, qint16(3));
+
+    reading = read(folder, true, false);
+    QCOMPARE(reading.unit, qint16(4));
+    QCOMPARE(folder.schedule(), QByteArray("4,3,4,4"));
+    QVERIFY(!reading.newUnit); // three entries of the section remain: it is reviewed, not learnt
+    QCOMPARE(reading.numCaption, QStringLiteral("难点"));
+    QCOMPARE(reading.numFontSize, 10);
+    QCOMPARE(reading.unitCaption, QStringLiteral("单元复习"));
+    QCOMPARE(reading.bookTail, std::optional<QString>(HardTail));
+    QCOMPARE(folder.bookDone(), qint16(0));
+}
+
+void UnitScheduleTest::lastEntryOfTwoDigits_staysAndSetsBookDoneEachTime() {
+    Folder folder(12, 0);
+    QVERIFY(CreateSchedule(folder.context()).ok());
+    for (int k = 0; k < 60 && folder.schedule() != "13"; ++k) {
+        read(folder, true, false);
+    }
+    QCOMPARE(folder.schedule(), QByteArray("13"));
+
+    for (const bool advance : {false, true, false, true}) {
+        folder.clearBookDone();
+        const ScheduleReading reading = read(folder, advance, true);
+        QCOMPARE(reading.unit, qint16(13));
+        QVERIFY(!reading.newUnit);
+        QCOMPARE(reading.numCaption, QStringLiteral("难点"));
+        QCOMPARE(reading.numFontSize, 10);
+        QCOMPARE(reading.unitCaption, QStringLiteral("单元复习"));
+        QCOMPARE(folder.bookDone(), qint16(1));
+        QCOMPARE(folder.schedule(), QByteArray("13"));
+    }
+}
+
+void UnitScheduleTest::lastEntryOfOneDigit_nextReadingIsUsedUp_data() {
+    QTest::addColumn<bool>("advance");
+    QTest::addColumn<bool>("newUnit");
+    QTest::addColumn<QString>("unitCaption");
+    QTest::addRow("read_after_learning") << false << true << QStringLiteral("单元学习");
+    QTest::addRow("advance_after_review") << true << false << QStringLiteral("单元复习");
+    QTest::addRow("advance_after_learning") << true << true << QStringLiteral("单元学习");
+}
+
+void UnitScheduleTest::lastEntryOfOneDigit_nextReadingIsUsedUp() {
+    QFETCH(bool, advance);
+    QFETCH(bool, newUnit);
+    QFETCH(QString, unitCaption);
+    Folder folder(8, 1);
+    QVERIFY(CreateSchedule(folder.context()).ok());
+    QVERIFY(folder.schedule().endsWith(",8,9,8,9,9"));
+    ScheduleReading reading;
+    for (int k = 0; k < 40 && folder.schedule().size() > 1; ++k) {
+        reading = read(folder, true, false);
+    }
+    QCOMPARE(folder.schedule(), QByteArray("9"));
+    QCOMPARE(reading.unit, qint16(9));
+    QCOMPARE(folder.bookDone(), qint16(1));
+
+    folder.clearBookDone();
+    reading = read(folder, advance, newUnit);
+    QCOMPARE(reading.unit, qint16(0));
+    QCOMPARE(reading.newUnit, newUnit);
+    QCOMPARE(reading.numCaption, QStringLiteral("0"));
+    QCOMPARE(reading.numFontSize, 14);
+    QCOMPARE(reading.unitCaption, unitCaption);
+    QVERIFY(!reading.bookTail);
+    QCOMPARE(folder.bookDone(), qint16(1));
+    QCOMPARE(folder.schedule(), QByteArray("9"));
+}
+
+void UnitScheduleTest::labelsAndNewUnit_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("newUnit");
+    QTest::addColumn<QString>("numCaption");
+    QTest::addColumn<int>("numFontSize");
+    QTest::addColumn<QString>("unitCaption");
+    // The book has four units; unit 5 is the difficult-word section, which holds words.
+    QTest::addRow("four_times_is_new") << QByteArray("3,1,3,3,3") << 3 << true << QStringLiteral("3") << 14
+                                       << QStringLiteral("单元学习");
+    QTest::addRow("three_times_is_review")
+        << QByteArray("3,1,3,3") << 3 << false << QStringLiteral("3") << 14 << QStringLiteral("单元复习");
+    QTest::addRow("five_times_is_review")
+        << QByteArray("3,3,3,3,3,1") << 3 << false << QStringLiteral("3") << 14 << QStringLiteral("单元复习");
+    QTest::addRow("counted_by_value") << QByteArray("03,3,1,3,3") << 3 << true << QStringLiteral("3") << 14
+                                      << QStringLiteral("单元学习");
+    QTest::addRow("last_unit") << QByteArray("4,5") << 4 << false << QStringLiteral("4") << 14
+                               << QStringLiteral("单元复习");
+    QTest::addRow("difficult_word_section")
+        << QByteArray("5,5,5,5,1") << 5 << true << QStringLiteral("难点") << 10 << QStringLiteral("单元学习");
+    QTest::addRow("beyond_the_section") << QByteArray("12,1") << 12 << false << QStringLiteral("难点") << 10
+                                        << QStringLiteral("单元复习");
+}
+
+void UnitScheduleTest::labelsAndNewUnit() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, unit);
+    QFETCH(bool, newUnit);
+    QFETCH(QString, numCaption);
+    QFETCH(int, numFontSize);
+    QFETCH(QString, unitCaption);
+    Folder folder(4, 3);
+    folder.writeSchedule(text);
+
+    const ScheduleReading reading = read(folder, false, !newUnit);
+    QCOMPARE(reading.unit, qint16(unit));
+    QCOMPARE(reading.newUnit, newUnit);
+    QCOMPARE(reading.numCaption, numCaption);
+    QCOMPARE(reading.numFontSize, numFontSize);
+    QCOMPARE(reading.unitCaption, unitCaption);
+    QCOMPARE(reading.bookTail, std::optional<QString>(HardTail));
+    QCOMPARE(folder.schedule(), text);
+    QCOMPARE(folder.bookDone(), qint16(0));
+}
+
+// A reading without advancing finds an entry of the difficult-word section while that section
+// is empty: it is dropped from the file as an advance would, instead of being found forever.
+void UnitScheduleTest::readWithoutAdvance_onEmptySection_passesOverIt_data() {
+    QTest::addColumn<int>("hardWords");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("newUnit");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<qint16>("bookDone");
+    QTest::addColumn<int>("again"); // the unit a second reading finds
+    QTest::addRow("next_is_a_unit") << 0 << QByteArray("4,2,3,4,3,4,4") << 2 << false << QByteArray("2,3,4,3,4,4")
+                                    << qint16(0) << 2;
+    QTest::addRow("next_is_new_unit") << 0 << QByteArray("4,3,3,3,3") << 3 << true << QByteArray("3,3,3,3") << qint16(0)
+                                      << 3;
+    // The single entry left has one digit: the next reading finds the schedule used up.
+    QTest::addRow("only_the_section_left")
+        << 0 << QByteArray("4,4,4") << 4 << false << QByteArray("4") << qint16(1) << 0;
+    QTest::addRow("section_holds_words") << 1 << QByteArray("4,2,3,4,3,4,4") << 4 << true << QByteArray("4,2,3,4,3,4,4")
+                                         << qint16(0) << 4;
+}
+
+void UnitScheduleTest::readWithoutAdvance_onEmptySection_passesOverIt() {
+    QFETCH(int, hardWords);
+    QFETCH(QByteArray, text);
+    QFETCH(int, unit);
+    QFETCH(bool, newUnit);
+    QFETCH(QByteArray, after);
+    QFETCH(qint16, bookDone);
+    QFETCH(int, again);
+    Folder folder(3, hardWords);
+    folder.writeSchedule(text);
+
+    const ScheduleReading reading = read(folder, false, false);
+    QCOMPARE(reading.unit, qint16(unit));
+    QCOMPARE(reading.newUnit, newUnit);
+    QCOMPARE(reading.bookTail, std::optional<QString>(hardWords > 0 ? HardTail : EmptyTail));
+    QCOMPARE(folder.schedule(), after);
+    QCOMPARE(folder.bookDone(), bookDone);
+
+    // Reading again changes nothing more.
+    QCOMPARE(read(folder, false, false).unit, qint16(again));
+    QCOMPARE(folder.schedule(), after);
+}
+
+void UnitScheduleTest::shortOrMissingFile_isUsedUp_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addRow("missing") << false << QByteArray();
+    QTest::addRow("empty") << true << QByteArray();
+    QTest::addRow("one_digit") << true << QByteArray("7");
+    QTest::addRow("one_comma") << true << QByteArray(",");
+}
+
+void UnitScheduleTest::shortOrMissingFile_isUsedUp() {
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, text);
+    for (const bool advance : {false, true}) {
+        for (const bool newUnit : {false, true}) {
+            Folder folder(3, 1);
+            if (exists) {
+                folder.writeSchedule(text);
+            }
+            const QList<qint16> records = folder.otherRecords();
+
+            const ScheduleReading reading = read(folder, advance, newUnit);
+            QCOMPARE(reading.unit, qint16(0));
+            QCOMPARE(reading.newUnit, newUnit);
+            QCOMPARE(reading.numCaption, QStringLiteral("0"));
+            QCOMPARE(reading.numFontSize, 14);
+            QCOMPARE(folder.bookDone(), qint16(1));
+            QCOMPARE(folder.otherRecords(), records);
+            // A missing file is now there, empty, so choosing the guided plan reads it again.
+            QVERIFY(QFileInfo::exists(folder.schedulePath()));
+            QCOMPARE(folder.schedule(), text);
+        }
+    }
+}
+
+void UnitScheduleTest::damagedSchedule_isAnError_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("offset");
+    QTest::addRow("letter") << QByteArray("1,a,2") << qint64(2);
+    QTest::addRow("blank") << QByteArray("1, 2") << qint64(2);
+    QTest::addRow("line_break") << QByteArray("1,2\r\n") << qint64(3);
+    QTest::addRow("chinese") << QByteArray("\xd2\xbb,1") << qint64(0);
+    QTest::addRow("empty_entry") << QByteArray("1,,2") << qint64(2);
+    QTest::addRow("leading_comma") << QByteArray(",1,2") << qint64(0);
+    QTest::addRow("trailing_comma") << QByteArray("1,2,") << qint64(4);
+    QTest::addRow("unit_too_large") << QByteArray("1,40000") << qint64(6);
+}
+
+void UnitScheduleTest::damagedSchedule_isAnError() {
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, offset);
+    Folder folder(3, 0);
+    folder.writeSchedule(text);
+    const QByteArray raw = folder.rawSchedule();
+
+    for (const bool advance : {false, true}) {
+        const Result<ScheduleReading> reading = ReadSchedule(folder.context(), advance, true);
+        QVERIFY(!reading.ok());
+        QCOMPARE(reading.error().file, ScheduleFileName);
+        QCOMPARE(reading.error().offset, offset);
+        QCOMPARE(folder.rawSchedule(), raw);
+        QCOMPARE(folder.bookDone(), qint16(0));
+    }
+}
+
+void UnitScheduleTest::unreadableBook_isAnError_andScheduleKept() {
+    Folder folder(3, 0);
+    folder.data().writeRawBook(1, QByteArray("w1?*&\xd2")); // ends inside a two-byte character
+    folder.writeSchedule("2,4,3");
+
+    for (const bool advance : {false, true}) {
+        const Result<ScheduleReading> reading = ReadSchedule(folder.context(), advance, true);
+        QVERIFY(!reading.ok());
+        QCOMPARE(folder.schedule(), QByteArray("2,4,3"));
+        QCOMPARE(folder.bookDone(), qint16(0));
+    }
+
+    // The last entry is taken without looking at the section, so the book is not needed.
+    folder.writeSchedule("13");
+    QCOMPARE(read(folder, true, true).unit, qint16(13));
+}
+
+QTEST_GUILESS_MAIN(UnitScheduleTest)
+#include "UnitScheduleTest.moc"

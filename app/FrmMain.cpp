@@ -47,8 +47,7 @@ template <typename W> W* placed(W* widget, const QString& name, int left, int to
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                   int height) {
-    auto* label = placed(new QLabel(caption, parent), name, left, top, width, height);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel* label = placed(new Caption(caption, parent), name, left, top, width, height);
     paint(label, PaleBlue);
     return label;
 }
@@ -135,8 +134,8 @@ void FrmMain::buildControls() {
     OptUers->setChecked(true);
     chkSound->setChecked(true);
 
-    Frame2 = placed(new QGroupBox(QStringLiteral("测验方式"), this), QStringLiteral("Frame2"), 3480, 120, 3252, 732);
-    Frame1 = placed(new QGroupBox(QStringLiteral("学习模式"), this), QStringLiteral("Frame1"), 240, 120, 3012, 732);
+    Frame2 = placed(new Frame(QStringLiteral("测验方式"), this), QStringLiteral("Frame2"), 3480, 120, 3252, 732);
+    Frame1 = placed(new Frame(QStringLiteral("学习模式"), this), QStringLiteral("Frame1"), 240, 120, 3012, 732);
     for (QGroupBox* frame : {Frame2, Frame1}) {
         frame->setFont(option);
         paint(frame, PaleBlue, Red);

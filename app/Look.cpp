@@ -1,9 +1,11 @@
 #include "Look.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -63,6 +65,64 @@ void paintButton(QWidget* button, quint32 background) {
                                          "QPushButton:focus { border-color: #4a9a9a; }"
                                          "QPushButton:disabled { color: #808080; }")
                               .arg(back));
+}
+
+namespace {
+
+// The em of a font in pixels, and where a line's baseline lies below the line's top: classic CJK
+// fonts put 86 % of the em above the baseline and none above the ideographs.
+qreal emPixels(const QFont& f, const QWidget* widget) {
+    return f.pointSizeF() > 0 ? f.pointSizeF() * widget->logicalDpiY() / 72.0 : f.pixelSize();
+}
+constexpr qreal BaselineShare = 0.86;
+
+} // namespace
+
+Caption::Caption(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Caption::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    const qreal em = emPixels(font(), this);
+    QTextLayout layout(text(), font(), this);
+    QTextOption option(alignment());
+    option.setWrapMode(wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (qreal top = 0;; top += em) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width());
+        line.setPosition(QPointF(0, top + BaselineShare * em - line.ascent()));
+    }
+    layout.endLayout();
+    layout.draw(&p, QPointF(0, 0));
+}
+
+Frame::Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+void Frame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const qreal em = emPixels(font(), this);
+    const int lineY = qRound(em / 2);
+    // Etched border: a grey line with a white one beside it.
+    const QRect box = rect().adjusted(0, lineY, -2, -2);
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(box);
+    p.setPen(Qt::white);
+    p.drawRect(box.translated(1, 1));
+
+    p.setFont(font());
+    const QFontMetricsF metrics(font());
+    const qreal textWidth = metrics.horizontalAdvance(title());
+    const QRectF textBox(qRound(em / 2), 0, textWidth + 2, em);
+    p.fillRect(textBox, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QPointF(textBox.left() + 1, BaselineShare * em), title());
 }
 
 QIcon appIcon() {

@@ -2,11 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
 #include <QRect>
 #include <QString>
-
-class QWidget;
 
 namespace xinghe::look {
 
@@ -39,6 +39,28 @@ QFont font(const QString& family, qreal points, bool bold = false);
 void paint(QWidget* widget, quint32 background, quint32 text = Black);
 // A command button that paints its background colour, with a raised border.
 void paintButton(QWidget* button, quint32 background);
+
+/**
+ * A label laid out with the classic metrics of the layout's fonts: one em from line to line and
+ * the ideographs' top at the label's top edge. The Noto CJK fonts that stand in for 宋体 and 黑体
+ * carry half an em more of line spacing, which would push the captions out of their boxes.
+ */
+class Caption final : public QLabel {
+  public:
+    Caption(const QString& text, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/** A frame: an etched border with its caption on the top line, drawn behind other controls. */
+class Frame final : public QGroupBox {
+  public:
+    Frame(const QString& title, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The program's icon, drawn in code: a gold star over an open book on pale blue.
 QIcon appIcon();

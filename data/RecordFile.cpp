@@ -123,7 +123,7 @@ Result<BookList> ReadBookList(const QString& dataDir) {
         auto text = CodePage936::decode(QByteArrayView(*record).sliced(2, length), BooksFileName);
         if (!text) {
             DataError error = text.error();
-            error.reason = QStringLiteral("记录 %1 的文字无法按代码页 936 读出：%2").arg(i).arg(error.reason);
+            error.reason = QStringLiteral("记录 %1：%2").arg(i).arg(error.reason);
             error.offset += start + 2;
             return error;
         }

@@ -102,9 +102,7 @@ QString WordBookFileName(int bookNo) {
 Result<QString> DecodeBookText(QByteArrayView plain, const QString& file) {
     auto text = CodePage936::decode(plain, file);
     if (!text) {
-        DataError error = text.error();
-        error.reason = QStringLiteral("词库无法按代码页 936 读出（%1）").arg(error.reason);
-        return error;
+        return text.error();
     }
     QString decoded = std::move(text).value();
     decoded.append(KeyChar);
@@ -184,6 +182,11 @@ Result<HardAppend> AppendHardEntry(const QString& bookPath, const QString& eng, 
         from = end + SeparatorLength;
     }
 
+    // Appending behind a remainder that is no whole entry would run the new entry into it.
+    const QStringView stored = section.chopped(1);
+    if (section.count(EntrySeparator) % 2 != 0 || !(stored.isEmpty() || stored.endsWith(EntrySeparator))) {
+        return DataError{fileName(bookPath), QStringLiteral("难点部分的最后一个词条不完整，不能再加入新词")};
+    }
     for (const QString& part : {eng, chn}) {
         if (part.contains(EntrySeparator) || part.contains(UnitSeparator)) {
             return DataError{fileName(bookPath), QStringLiteral("单词或词义“%1”含有分隔符，不能加入难点").arg(part)};

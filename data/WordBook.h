@@ -71,8 +71,9 @@ enum class HardAppend {
 // A word book without a unit separator has no difficult-word section: both calls change
 // nothing and report it as an error. So is a word book that does not decode cleanly.
 Result<HardAppend> AppendHardEntry(const QString& bookPath, const QString& eng, const QString& chn);
-// Removes every whole entry (eng, chn) from the difficult-word section and rewrites the book
-// atomically; returns how many were removed. Every other byte of the book stays as it was.
+// Removes every whole entry (eng, chn) from the difficult-word section and, when it removed any,
+// rewrites the book atomically; returns how many were removed. Every other byte of the book stays
+// as it was. AppendHardEntry also refuses a section whose last entry is unfinished.
 Result<int> DeleteHardEntry(const QString& bookPath, const QString& eng, const QString& chn);
 
 } // namespace xinghe

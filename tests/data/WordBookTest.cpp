@@ -248,6 +248,10 @@ void WordBookTest::appendHardEntry_refusesAndKeepsFile_data() {
                                       << qint64(-1);
     QTest::addRow("word_holds_separator") << book << QStringLiteral("a?*&b") << QStringLiteral("x") << qint64(-1);
     QTest::addRow("meaning_holds_separator") << book << QStringLiteral("ab") << QStringLiteral("x!*&y") << qint64(-1);
+    QTest::addRow("unfinished_last_entry")
+        << book + gbk(QStringLiteral("dog?*&狗")) << QStringLiteral("cat") << QStringLiteral("猫") << qint64(-1);
+    QTest::addRow("word_without_meaning") << book + gbk(QStringLiteral("dog?*&狗?*&cow?*&")) << QStringLiteral("cat")
+                                          << QStringLiteral("猫") << qint64(-1);
     QTest::addRow("bad_byte") << book + QByteArray::fromHex("8130") << QStringLiteral("dog") << QStringLiteral("狗")
                               << qint64(book.size());
 }

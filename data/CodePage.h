@@ -11,8 +11,8 @@ namespace xinghe {
 
 /**
  * Code page 936 (GBK as Windows has it: 0x80 is the euro sign, user-defined codes included),
- * converted strictly. Decoding stops at an illegal or cut-off sequence and reports its byte
- * offset; encoding a character the code page lacks is an error, never a "?".
+ * converted strictly. Decoding stops at an illegal or cut-off sequence (a lone 0xFF included) and
+ * reports its byte offset; encoding a character the code page lacks is an error, never a "?".
  */
 namespace CodePage936 {
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace xinghe;
@@ -245,10 +246,12 @@ void readScheduleAdvance(benchmark::State& state, const Book* book) {
 /** Prints the usual table, then each operation's time over its yardstick's. */
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -267,23 +270,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"DeleteHardEntry", "PlainRewrite", 5},
             {"ReadScheduleAdvance", "PlainScheduleAdvance", 0},
         };
-        std::printf("\n%-28s %-22s %8s %6s\n", "operation", "over", "ratio", "goal");
+        // The goal is judged on real time; CPU time leaves out the waits for the disk.
+        std::printf("\n%-34s %-22s %10s %10s %6s\n", "operation", "over", "real ratio", "CPU ratio", "goal");
         for (const std::string book : {"cet4", "generated50k"}) {
             for (const Pair& p : pairs) {
                 const auto op = m_times.find(std::string(p.operation) + "/" + book + "/real_time");
                 const auto base = m_times.find(std::string(p.yardstick) + "/" + book + "/real_time");
-                if (op == m_times.end() || base == m_times.end() || base->second <= 0) {
+                if (op == m_times.end() || base == m_times.end() || base->second.first <= 0 ||
+                    base->second.second <= 0) {
                     continue;
                 }
-                const double ratio = op->second / base->second;
-                std::printf("%-28s %-22s %8.2f %6s\n", (std::string(p.operation) + "/" + book).c_str(), p.yardstick,
-                            ratio, p.goal > 0 ? (ratio <= p.goal ? "met" : "MISSED") : "-");
+                const double real = op->second.first / base->second.first;
+                const double cpu = op->second.second / base->second.second;
+                std::printf("%-34s %-22s %10.2f %10.2f %6s\n", (std::string(p.operation) + "/" + book).c_str(),
+                            p.yardstick, real, cpu, p.goal > 0 ? (real <= p.goal ? "met" : "MISSED") : "-");
             }
         }
     }
 
   private:
-    std::map<std::string, double> m_times;
+    std::map<std::string, std::pair<double, double>> m_times; // real and CPU time per iteration
 };
 
 } // namespace

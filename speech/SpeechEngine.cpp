@@ -1,1 +1,17 @@
-// placeholder
+#include "speech/SpeechEngine.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+
+namespace xinghe {
+
+void WaitWhileSpeaking(SpeechEngine& engine, int ms) {
+    while (engine.IsSpeaking()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(static_cast<unsigned long>(std::max(ms, 0)));
+    }
+}
+
+} // namespace xinghe

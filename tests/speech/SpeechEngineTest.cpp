@@ -1,0 +1,66 @@
+#include "speech/SpeechEngine.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace xinghe;
+
+namespace {
+
+// Speaks for a given number of IsSpeaking polls and notes, at each poll, whether a queued
+// call has run yet.
+class PolledEngine final : public SpeechEngine {
+  public:
+    PolledEngine(int speakingPolls, const bool& queuedCallRan) : m_left(speakingPolls), m_ran(queuedCallRan) {}
+    void Register(const QString&, const QString&) override {}
+    void Speak(const QString&) override {}
+    void Speed(int) override {}
+    bool IsSpeaking() override {
+        ranAtPoll.append(m_ran);
+        return m_left-- > 0;
+    }
+    QList<bool> ranAtPoll;
+
+  private:
+    int m_left;
+    const bool& m_ran;
+};
+
+} // namespace
+
+class SpeechEngineTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void waitWhileSpeaking_returnsAtOnceWhenSilent();
+    void waitWhileSpeaking_processesEventsWhileSpeaking();
+};
+
+void SpeechEngineTest::waitWhileSpeaking_returnsAtOnceWhenSilent() {
+    bool ran = false;
+    QTimer::singleShot(0, this, [&ran] { ran = true; });
+    PolledEngine engine(0, ran);
+
+    WaitWhileSpeaking(engine, 20);
+
+    // One poll and no event processing: a silent engine costs the caller nothing.
+    QCOMPARE(engine.ranAtPoll, QList<bool>{false});
+    QVERIFY(!ran);
+    QCoreApplication::processEvents();
+    QVERIFY(ran);
+}
+
+void SpeechEngineTest::waitWhileSpeaking_processesEventsWhileSpeaking() {
+    bool ran = false;
+    QTimer::singleShot(0, this, [&ran] { ran = true; });
+    PolledEngine engine(3, ran);
+
+    WaitWhileSpeaking(engine, 0);
+
+    // Polled until silent, with pending events handled between the polls.
+    QCOMPARE(engine.ranAtPoll, QList<bool>({false, true, true, true}));
+}
+
+QTEST_GUILESS_MAIN(SpeechEngineTest)
+#include "SpeechEngineTest.moc"

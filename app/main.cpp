@@ -1,1 +1,65 @@
-int main() { return 0; }
+// 星河记词: the program start. Reads the command line, checks the data folder, then shows the
+// study window.
+#include "FrmMain.h"
+#include "MessageBoxes.h"
+#include "Program.h"
+#include "speech/EspeakEngine.h"
+#include "speech/SpeechLog.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace xinghe;
+
+    // Options first, so --help and --version work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const ProgramOptions options = ParseOptions(arguments);
+    if (!options.error.isEmpty()) {
+        print(stderr, options.error + QLatin1Char('\n') + UsageText());
+        return 2;
+    }
+    if (options.help) {
+        print(stdout, UsageText());
+        return 0;
+    }
+    if (options.version) {
+        print(stdout, VersionText());
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("xinghe"));
+    QApplication::setApplicationVersion(QStringLiteral("2.6"));
+
+    const QString dataDir = DataFolderFor(options, QApplication::applicationDirPath());
+    QtMessageBoxes boxes;
+    if (const int status = CheckStartFolder(dataDir, boxes); status != 0) {
+        return status;
+    }
+
+    // The engine starts in Register, after the window is shown.
+    std::unique_ptr<SpeechEngine> speech =
+        std::make_unique<EspeakEngine>(options.silent ? EspeakEngine::Output::Silent : EspeakEngine::Output::Automatic);
+    if (!options.speechLog.isEmpty()) {
+        speech = std::make_unique<SpeechLog>(std::move(speech), options.speechLog);
+    }
+
+    FrmMain window(dataDir, *speech, boxes);
+    window.onFormLoad();
+    return QApplication::exec();
+}

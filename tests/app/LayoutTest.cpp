@@ -1,0 +1,263 @@
+// The study window's layout: controls, places, fonts, colours, stacking, tab order, and the
+// toolkit behaviour the handlers rely on.
+
+#include "StudyWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace xinghe;
+using namespace xinghe::test;
+
+namespace {
+
+constexpr int px(int twips) {
+    return (twips + 7) / 15;
+}
+
+// The visible layout at the end of start-up on a unit with words, in learn mode.
+struct Control {
+    const char* name;
+    const char* kind;
+    int left, top, width, height;
+    const char* family; // nullptr: the toolkit's default font
+    double points;
+    bool bold;
+    bool shown;
+};
+
+// clang-format off
+const Control Controls[] = {
+    {"VScroll1", "QScrollBar", 7080, 480, 252, 972, nullptr, 0, false, true},
+    {"OptUers", "QRadioButton", 1800, 360, 1332, 372, "宋体", 12, true, true},
+    {"Optsys", "QRadioButton", 360, 360, 1332, 372, "宋体", 12, true, true},
+    {"chkSound", "QCheckBox", 5760, 360, 852, 372, "宋体", 12, true, false},
+    {"chkHearing", "QCheckBox", 4200, 360, 2172, 372, "宋体", 12, true, true},
+    {"Frame2", "QGroupBox", 3480, 120, 3252, 732, "宋体", 12, true, true},
+    {"Frame1", "QGroupBox", 240, 120, 3012, 732, "宋体", 12, true, true},
+    {"cmdWords", "QPushButton", 6120, 3120, 1332, 372, "宋体", 13.8, true, true},
+    {"cmdReadWords", "QPushButton", 6120, 3600, 1332, 372, "宋体", 13.8, true, true},
+    {"cmdHelp", "QPushButton", 6120, 4560, 1332, 372, "宋体", 13.8, true, true},
+    {"cmdTest", "QPushButton", 6120, 2640, 1332, 372, "宋体", 13.8, true, true},
+    {"cmdLearn", "QPushButton", 6120, 2160, 1332, 372, "宋体", 13.8, true, true},
+    {"cmdRead", "QPushButton", 6120, 4080, 1332, 372, "宋体", 13.8, true, true},
+    {"cmdExit", "QPushButton", 6120, 5040, 1332, 372, "宋体", 13.8, true, true},
+    {"txtRead", "QPlainTextEdit", 1080, 3000, 4812, 2412, "宋体", 16.8, false, false},
+    {"cmbBook", "QComboBox", 1080, 1080, 5652, 336, "宋体", 12, false, true},
+    {"cmbUnit", "QComboBox", 720, 1680, 612, 336, "黑体", 12, false, true},
+    {"txtEng", "QLineEdit", 1080, 2160, 4812, 492, "Times New Roman", 16.8, true, true},
+    {"txtInput", "QLineEdit", 1080, 3000, 4812, 492, "Times New Roman", 16.8, true, true},
+    {"txtChn", "QPlainTextEdit", 1080, 3840, 4812, 1572, "Times New Roman", 13.8, true, true},
+    {"txtTestEng", "QLineEdit", 1080, 2160, 4812, 492, "宋体", 16.8, true, false},
+    {"txtTestChn", "QPlainTextEdit", 1080, 3840, 4812, 1572, "宋体", 15, false, false},
+    {"Label10", "QLabel", 240, 5640, 7215, 1335, "宋体", 12, false, true},
+    {"Label5", "QLabel", 6960, 900, 132, 50, nullptr, 0, false, true},
+    {"Label9", "QLabel", 6840, 1200, 252, 252, nullptr, 0, false, true},
+    {"Label8", "QLabel", 6840, 600, 252, 252, nullptr, 0, false, true},
+    {"Label6", "QLabel", 6900, 120, 612, 252, "宋体", 13.8, true, true},
+    {"lblUnit", "QLabel", 1440, 1680, 1332, 372, "宋体", 13.8, true, true},
+    {"lbl8", "QLabel", 2880, 2688, 252, 372, "宋体", 13.8, true, false},
+    {"lbl9", "QLabel", 3456, 2688, 612, 372, "宋体", 13.8, true, false},
+    {"lbl5", "QLabel", 3240, 2688, 372, 372, "宋体", 13.8, true, false},
+    {"lblWordCount", "QLabel", 2880, 1680, 4572, 372, "宋体", 13.8, true, true},
+    {"lblNum", "QLabel", 840, 1680, 492, 252, "宋体", 10.8, true, true},
+    {"Label7", "QLabel", 120, 1080, 972, 372, "宋体", 13.8, true, true},
+    {"Label4", "QLabel", 360, 1680, 252, 372, "宋体", 13.8, true, true},
+    {"Label1", "QLabel", 120, 2280, 972, 372, "宋体", 13.8, true, true},
+    {"Label2", "QLabel", 120, 3120, 972, 372, "宋体", 13.8, true, true},
+    {"Label3", "QLabel", 120, 3960, 972, 372, "宋体", 13.8, true, true},
+};
+// clang-format on
+
+const QString TipText = QStringLiteral(
+    "温馨提示:1.背单词时,边跟读边记忆单词的拼写，然后不看原词默写输入,正确会听到单词读音,如果错误,回车后会听到\"it's "
+    "wrong\",并要求重新输入,此时应重复前面过程,直到输入正确;2.测验时,边听读音边尽量回忆它的拼写,实在想不起可输入？查看,"
+    "并记好了再回车听下一个。");
+
+// Index of a child in its parent's stacking order: higher is drawn later, that is above.
+qsizetype stackIndex(const QWidget* widget) {
+    return widget->parentWidget()->children().indexOf(widget);
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+  private:
+    StudyWindow w;
+
+  private slots:
+    void initTestCase() {
+        w.data.writeSingleBook({DataFolderBuilder::words(3)});
+        w.start();
+    }
+
+    void window() {
+        FrmMain& frm = *w.window;
+        QCOMPARE(frm.objectName(), QStringLiteral("frmMain"));
+        QCOMPARE(frm.size(), QSize(px(7608), px(7092)));
+        const Qt::WindowFlags flags = frm.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!frm.windowIcon().isNull());
+        QCOMPARE(frm.palette().color(QPalette::Window), QColor(192, 192, 255));
+    }
+
+    void controls_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(Controls)); ++i) {
+            QTest::addRow("%s", Controls[i].name) << i;
+        }
+    }
+
+    void controls() {
+        QFETCH(int, row);
+        const Control& c = Controls[row];
+        auto* widget = w.find<QWidget>(QString::fromLatin1(c.name));
+        QCOMPARE(widget->parentWidget(), w.window.get());
+        QVERIFY2(widget->inherits(c.kind), widget->metaObject()->className());
+        QCOMPARE(widget->geometry(), QRect(px(c.left), px(c.top), px(c.width), px(c.height)));
+        QCOMPARE(widget->isVisible(), c.shown);
+        if (c.family != nullptr) {
+            QCOMPARE(widget->font().family(), QString::fromUtf8(c.family));
+            QCOMPARE(widget->font().pointSizeF(), c.points);
+            QCOMPARE(widget->font().bold(), c.bold);
+        }
+    }
+
+    void captionsAndColours() {
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label10"))->text(), TipText);
+        QCOMPARE(w.find<QPushButton>(QStringLiteral("cmdHelp"))->text(), QStringLiteral("帮  助"));
+        QCOMPARE(w.find<QPushButton>(QStringLiteral("cmdTest"))->text(), QStringLiteral("测  验"));
+        QCOMPARE(w.find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("学习模式"));
+        QCOMPARE(w.find<QComboBox>(QStringLiteral("cmbBook"))->toolTip(), QStringLiteral("请选择准备学习的书"));
+        QCOMPARE(w.find<QComboBox>(QStringLiteral("cmbUnit"))->toolTip(), QStringLiteral("请选择要学习的章节"));
+        const QColor blue(0, 0, 255);
+        const QColor red(255, 0, 0);
+        QCOMPARE(w.find<QWidget>(QStringLiteral("OptUers"))->palette().color(QPalette::WindowText), blue);
+        QCOMPARE(w.find<QWidget>(QStringLiteral("Label8"))->palette().color(QPalette::WindowText), blue);
+        QCOMPARE(w.find<QWidget>(QStringLiteral("Label5"))->palette().color(QPalette::Window), blue);
+        QCOMPARE(w.find<QWidget>(QStringLiteral("Label6"))->palette().color(QPalette::WindowText), red);
+        QCOMPARE(w.find<QWidget>(QStringLiteral("Frame2"))->palette().color(QPalette::WindowText), red);
+        QCOMPARE(w.find<QWidget>(QStringLiteral("Label7"))->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w.find<QWidget>(QStringLiteral("cmbUnit"))->palette().color(QPalette::Base), QColor(224, 224, 224));
+        auto* bar = w.find<QScrollBar>(QStringLiteral("VScroll1"));
+        QCOMPARE(bar->minimum(), 90);
+        QCOMPARE(bar->maximum(), 300);
+        QCOMPARE(bar->singleStep(), 5);
+        QCOMPARE(bar->pageStep(), 50);
+    }
+
+    void pixels() {
+        const QImage image = w.window->grab().toImage();
+        QCOMPARE(image.size(), QSize(px(7608), px(7092)));
+        // An empty spot between the two frames.
+        QCOMPARE(QColor(image.pixel(px(3360), px(480))), QColor(192, 192, 255));
+        // Inside a command button's border.
+        const QRect learn = w.find<QWidget>(QStringLiteral("cmdLearn"))->geometry();
+        QCOMPARE(QColor(image.pixel(learn.left() + 5, learn.top() + 5)), QColor(128, 255, 255));
+        // Inside the input box's frame.
+        const QRect input = w.find<QWidget>(QStringLiteral("txtInput"))->geometry();
+        QCOMPARE(QColor(image.pixel(input.right() - 5, input.bottom() - 5)), QColor(224, 224, 224));
+        // Label5, the blue mark beside the speed bar.
+        const QRect mark = w.find<QWidget>(QStringLiteral("Label5"))->geometry();
+        QCOMPARE(QColor(image.pixel(mark.center())), QColor(0, 0, 255));
+    }
+
+    void stacking() {
+        auto at = [this](const char* name) { return stackIndex(w.find<QWidget>(QString::fromLatin1(name))); };
+        QVERIFY(at("txtEng") > at("txtTestEng"));
+        QVERIFY(at("txtChn") > at("txtTestChn"));
+        QVERIFY(at("txtRead") > at("txtInput"));
+        QVERIFY(at("cmbUnit") > at("lblNum"));
+        for (const char* frame : {"Frame1", "Frame2"}) {
+            for (const char* inside : {"Optsys", "OptUers", "chkHearing", "chkSound"}) {
+                QVERIFY(at(inside) > at(frame));
+            }
+        }
+        // Labels beneath every other control.
+        qsizetype highestLabel = -1;
+        qsizetype lowestOther = 1000;
+        for (const Control& c : Controls) {
+            const qsizetype index = at(c.name);
+            if (QByteArrayView(c.kind) == "QLabel") {
+                highestLabel = qMax(highestLabel, index);
+            } else {
+                lowestOther = qMin(lowestOther, index);
+            }
+        }
+        QVERIFY(highestLabel < lowestOther);
+    }
+
+    void tabOrder() {
+        // The focus chain from txtInput, over the shown controls, in tab-index order.
+        const QStringList expected{
+            QStringLiteral("txtEng"),     QStringLiteral("cmbUnit"),      QStringLiteral("cmbBook"),
+            QStringLiteral("cmdExit"),    QStringLiteral("cmdRead"),      QStringLiteral("cmdTest"),
+            QStringLiteral("cmdHelp"),    QStringLiteral("Optsys"),       QStringLiteral("OptUers"),
+            QStringLiteral("chkHearing"), QStringLiteral("cmdReadWords"), QStringLiteral("cmdWords"),
+            QStringLiteral("VScroll1"),   QStringLiteral("txtChn"),       QStringLiteral("txtInput")};
+        auto* input = w.find<QWidget>(QStringLiteral("txtInput"));
+        QStringList chain;
+        QWidget* at = input;
+        for (int guard = 0; guard < 200 && chain.size() < expected.size(); ++guard) {
+            at = at->nextInFocusChain();
+            // Skip what Tab passes over: hidden and disabled controls, inner parts of a control.
+            if (at->parentWidget() != w.window.get() || !at->isVisible() || !at->isEnabled() ||
+                !(at->focusPolicy() & Qt::TabFocus)) {
+                continue;
+            }
+            chain.append(at->objectName());
+        }
+        QCOMPARE(chain, expected);
+    }
+
+    // Setting a text box to the text it holds runs no change handling; a change runs it at once.
+    void toolkit_lineEditChangeRunsOnlyOnChange() {
+        auto* input = w.find<QLineEdit>(QStringLiteral("txtInput"));
+        QSignalSpy spy(input, &QLineEdit::textChanged);
+        input->setText(QStringLiteral("abc"));
+        QCOMPARE(spy.count(), 1);
+        input->setText(QStringLiteral("abc"));
+        QCOMPARE(spy.count(), 1);
+        input->clear();
+        QCOMPARE(spy.count(), 2);
+        input->clear();
+        QCOMPARE(spy.count(), 2);
+    }
+
+    // The key handling sees a character before the box takes it and does not swallow it.
+    void toolkit_keysReachTheBox() {
+        auto* input = w.find<QLineEdit>(QStringLiteral("txtInput"));
+        input->clear();
+        QTest::keyClicks(input, QStringLiteral("a?b"));
+        QCOMPARE(input->text(), QStringLiteral("a?b"));
+        input->clear();
+    }
+
+    void timers() {
+        const QList<std::pair<QString, int>> timers{{QStringLiteral("TimerTest"), 3000},
+                                                    {QStringLiteral("TimerWords"), 1200},
+                                                    {QStringLiteral("TimerRead"), 1500}};
+        for (const auto& [name, interval] : timers) {
+            auto* timer = w.window->findChild<QTimer*>(name);
+            QVERIFY(timer);
+            QCOMPARE(timer->interval(), interval);
+            QVERIFY(!timer->isActive());
+        }
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"

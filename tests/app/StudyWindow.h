@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/FrmMain.h"
+#include "support/DataFolderBuilder.h"
+#include "support/RecordingSpeech.h"
+#include "support/ScriptedMessageBoxes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace xinghe::test {
+
+/** A study window on a data folder built in code, with recorded speech and scripted boxes. */
+class StudyWindow {
+  public:
+    StudyWindow() : data(tmp.path() + QStringLiteral("/data")) {}
+
+    // Creates the window and runs its start-up.
+    FrmMain& start() {
+        window = std::make_unique<FrmMain>(data.dir(), speech, boxes);
+        window->onFormLoad();
+        return *window;
+    }
+
+    template <typename W> W* find(const QString& name) const {
+        auto* widget = window->findChild<W*>(name);
+        if (widget == nullptr) {
+            qFatal("no control %s", qPrintable(name));
+        }
+        return widget;
+    }
+
+    const StudySession& session() const { return window->session(); }
+
+    QTemporaryDir tmp;
+    DataFolderBuilder data;
+    RecordingSpeech speech;
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<FrmMain> window;
+};
+
+} // namespace xinghe::test

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace xinghe {
 
 namespace {
@@ -28,19 +30,14 @@ constexpr QByteArrayView UnitSeparatorBytes("!*&");
 constexpr QByteArrayView EntrySeparatorBytes("?*&");
 constexpr qsizetype SeparatorLength = 3;
 
-} // namespace
-
-namespace ScrambledFile {
-
-QByteArray scramble(QByteArray bytes) {
-    char* data = bytes.data();
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+void xorWithKey(char* data, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
         data[i] = static_cast<char>(data[i] ^ ScrambleKey);
     }
-    return bytes;
 }
 
-Result<QByteArray> read(const QString& path) {
+// The file's bytes as stored, still scrambled; a missing file is an error, not created.
+Result<QByteArray> readStored(const QString& path) {
     QFile file(path);
     if (!file.exists()) {
         return DataError{fileName(path), QStringLiteral("文件不存在")};
@@ -52,7 +49,81 @@ Result<QByteArray> read(const QString& path) {
     if (file.error() != QFileDevice::NoError) {
         return fileError(path, QStringLiteral("无法读取："), file);
     }
-    return scramble(std::move(bytes));
+    return bytes;
+}
+
+/**
+ * A separator as it is stored, each byte XOR the key. Its characters lie below 0x40, where code
+ * page 936 has no trail bytes, so the stored bytes hold this form exactly where the text holds
+ * the separator, and they can be searched without unscrambling them.
+ */
+struct StoredSeparator {
+    explicit constexpr StoredSeparator(QByteArrayView plain)
+        : first(static_cast<char>(plain[0] ^ ScrambleKey)), second(static_cast<char>(plain[1] ^ ScrambleKey)),
+          third(static_cast<char>(plain[2] ^ ScrambleKey)) {}
+
+    // Where the separator starts in bytes[from, end), or -1. Its first character is rare in
+    // word books ('!' or '?'), so memchr runs over most of the bytes at memory speed.
+    qsizetype findIn(QByteArrayView bytes, qsizetype from, qsizetype end) const {
+        const char* const data = bytes.data();
+        const qsizetype lastStart = end - SeparatorLength;
+        for (qsizetype at = from; at <= lastStart; ++at) {
+            const void* hit =
+                std::memchr(data + at, static_cast<unsigned char>(first), static_cast<size_t>(lastStart - at + 1));
+            if (hit == nullptr) {
+                break;
+            }
+            at = static_cast<const char*>(hit) - data;
+            if (data[at + 1] == second && data[at + 2] == third) {
+                return at;
+            }
+        }
+        return -1;
+    }
+
+    char first;
+    char second;
+    char third;
+};
+
+constexpr StoredSeparator StoredUnitSeparator(UnitSeparatorBytes);
+constexpr StoredSeparator StoredEntrySeparator(EntrySeparatorBytes);
+
+// The entries of a unit's text, in file order: up to 50, each a word and a meaning closed by
+// "?*&"; a remainder without its closing separator is no entry.
+QList<WordEntry> parseEntries(QStringView rest) {
+    QList<WordEntry> entries;
+    while (entries.size() < MaxUnitEntries) {
+        const qsizetype engEnd = rest.indexOf(EntrySeparator);
+        if (engEnd < 0) {
+            break;
+        }
+        const qsizetype chnStart = engEnd + SeparatorLength;
+        const qsizetype chnEnd = rest.indexOf(EntrySeparator, chnStart);
+        if (chnEnd < 0) {
+            break; // a meaning without its closing separator is no entry
+        }
+        entries.append({rest.first(engEnd).toString(), rest.sliced(chnStart, chnEnd - chnStart).toString()});
+        rest = rest.sliced(chnEnd + SeparatorLength);
+    }
+    return entries;
+}
+
+} // namespace
+
+namespace ScrambledFile {
+
+QByteArray scramble(QByteArray bytes) {
+    xorWithKey(bytes.data(), bytes.size());
+    return bytes;
+}
+
+Result<QByteArray> read(const QString& path) {
+    auto stored = readStored(path);
+    if (!stored) {
+        return stored.error();
+    }
+    return scramble(std::move(stored).value());
 }
 
 Status writeAtomic(const QString& path, const QByteArray& plain) {
@@ -129,22 +200,60 @@ QList<WordEntry> UnitEntries(QStringView text, int unit) {
     if (const qsizetype end = rest.indexOf(UnitSeparator); end >= 0) {
         rest = rest.first(end);
     }
+    return parseEntries(rest);
+}
 
-    QList<WordEntry> entries;
-    while (entries.size() < MaxUnitEntries) {
-        const qsizetype engEnd = rest.indexOf(EntrySeparator);
-        if (engEnd < 0) {
+Result<QList<WordEntry>> ReadUnitEntries(const QString& bookPath, int unit) {
+    auto read = readStored(bookPath);
+    if (!read) {
+        return read.error();
+    }
+    QByteArray stored = std::move(read).value();
+    const qsizetype size = stored.size();
+
+    // The unit's bytes, found as UnitEntries finds its text.
+    qsizetype start = 0;
+    for (int i = 1; i < unit; ++i) {
+        const qsizetype at = StoredUnitSeparator.findIn(stored, start, size);
+        if (at < 0) {
+            break; // a unit above the last gives the difficult-word section
+        }
+        start = at + SeparatorLength;
+    }
+    const qsizetype separator = StoredUnitSeparator.findIn(stored, start, size);
+    const qsizetype unitEnd = separator < 0 ? size : separator;
+
+    // Only the first 50 entries are used: when the unit holds that many, the text to decode ends
+    // with the 100th entry separator.
+    qsizetype from = start;
+    int found = 0;
+    for (; found < 2 * MaxUnitEntries; ++found) {
+        const qsizetype at = StoredEntrySeparator.findIn(stored, from, unitEnd);
+        if (at < 0) {
             break;
         }
-        const qsizetype chnStart = engEnd + SeparatorLength;
-        const qsizetype chnEnd = rest.indexOf(EntrySeparator, chnStart);
-        if (chnEnd < 0) {
-            break; // a meaning without its closing separator is no entry
-        }
-        entries.append({rest.first(engEnd).toString(), rest.sliced(chnStart, chnEnd - chnStart).toString()});
-        rest = rest.sliced(chnEnd + SeparatorLength);
+        from = at + SeparatorLength;
     }
-    return entries;
+    const qsizetype end = found == 2 * MaxUnitEntries ? from : unitEnd;
+    // A unit that ends in the first byte of a two-byte character is decoded with the '!' after
+    // it, so the bad pair is reported as a decode of the whole book reports it.
+    const qsizetype decodeEnd = end == separator ? end + 1 : end;
+
+    char* const plain = stored.data() + start;
+    xorWithKey(plain, decodeEnd - start);
+    auto text = CodePage936::decode(QByteArrayView(plain, decodeEnd - start), fileName(bookPath));
+    if (!text) {
+        DataError error = text.error();
+        if (error.offset >= 0) {
+            error.offset += start; // counted from the start of the file
+        }
+        return error;
+    }
+    QStringView unitText(*text);
+    if (decodeEnd != end) {
+        unitText.chop(1); // the '!'
+    }
+    return parseEntries(unitText);
 }
 
 bool HardSectionEmpty(QStringView text) {

@@ -57,6 +57,14 @@ Result<QString> DecodeBookText(QByteArrayView plain, const QString& file);
 // section, a unit of 0 or less the first unit.
 QList<WordEntry> UnitEntries(QStringView text, int unit);
 
+/**
+ * The entries UnitEntries(ReadBookText(bookPath), unit) gives, read without decoding the whole
+ * book: only the unit's bytes up to its 50th entry are unscrambled and decoded. A bad code
+ * sequence among them is an error naming its byte offset in the file; bad bytes elsewhere in the
+ * book are not looked at. A missing file is the same error as ReadBookText gives.
+ */
+Result<QList<WordEntry>> ReadUnitEntries(const QString& bookPath, int unit);
+
 // True when the text (or its last four characters) ends with the unit separator and the key
 // character, that is when the difficult-word section is empty.
 bool HardSectionEmpty(QStringView text);

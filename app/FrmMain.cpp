@@ -379,7 +379,13 @@ void FrmMain::LoadBookUnits() {
 }
 
 void FrmMain::LoadUnitWords() {
-    const QList<WordEntry> entries = UnitEntries(readBookText(), m_s.unitNo);
+    // Only the unit's own bytes are decoded, not the whole book.
+    QList<WordEntry> entries;
+    if (Result<QList<WordEntry>> read = ReadUnitEntries(bookPath(), m_s.unitNo); read.ok()) {
+        entries = std::move(read).value();
+    } else {
+        reportError(read.error());
+    }
     m_s.engWords.fill(QString());
     m_s.chnWords.fill(QString());
     const qsizetype count = qMin<qsizetype>(entries.size(), MaxUnitEntries);

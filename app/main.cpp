@@ -1,6 +1,7 @@
 // 星河记词: the program start. Reads the command line, checks the data folder, then shows the
 // study window.
 #include "FrmMain.h"
+#include "Look.h"
 #include "MessageBoxes.h"
 #include "Program.h"
 #include "speech/EspeakEngine.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xinghe"));
     QApplication::setApplicationVersion(QStringLiteral("2.6"));
+    QApplication::setWindowIcon(look::appIcon());
 
     const QString dataDir = DataFolderFor(options, QApplication::applicationDirPath());
     QtMessageBoxes boxes;

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace xinghe {
@@ -326,6 +327,7 @@ void FrmMain::onFormLoad() {
 
     // 7. Only the shown text; the book's Click handling does not run.
     if (m_s.bookNo <= titles.size()) {
+        const QSignalBlocker blocker(cmbBook);
         cmbBook->setCurrentIndex(m_s.bookNo - 1);
         cmbBook->setEditText(titles.at(m_s.bookNo - 1));
     }

@@ -190,8 +190,20 @@ void plainScheduleAdvance(benchmark::State& state, const Book* book) {
 
 // --- the operations ---
 
-// LoadUnitWords: the book's decoded text, then the words of its last unit.
+// LoadUnitWords as the window does it: only the last unit's bytes are decoded.
 void loadUnitWords(benchmark::State& state, const Book* book) {
+    for (auto _ : state) {
+        Result<QList<WordEntry>> words = ReadUnitEntries(book->path, book->unitCount);
+        if (!words) {
+            return fail(state, "ReadUnitEntries");
+        }
+        benchmark::DoNotOptimize(words);
+        benchmark::DoNotOptimize(MakeRepeatOrder(static_cast<qint16>(words->size() + 1)));
+    }
+}
+
+// The same words through the whole decoded text, for comparison.
+void wholeTextUnit(benchmark::State& state, const Book* book) {
     for (auto _ : state) {
         Result<QString> text = ReadBookText(book->path);
         if (!text) {
@@ -199,7 +211,6 @@ void loadUnitWords(benchmark::State& state, const Book* book) {
         }
         QList<WordEntry> words = UnitEntries(text.value(), book->unitCount);
         benchmark::DoNotOptimize(words);
-        benchmark::DoNotOptimize(MakeRepeatOrder(static_cast<qint16>(words.size() + 1)));
     }
 }
 
@@ -266,6 +277,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         };
         static const Pair pairs[] = {
             {"LoadUnitWords", "PlainRead", 3},
+            {"ReadBookTextUnitEntries", "PlainRead", 0},
             {"AppendHardEntry", "PlainRead", 0},
             {"DeleteHardEntry", "PlainRewrite", 5},
             {"ReadScheduleAdvance", "PlainScheduleAdvance", 0},
@@ -314,6 +326,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, Fn> benches[] = {
         {"PlainRead", plainRead},
         {"LoadUnitWords", loadUnitWords},
+        {"ReadBookTextUnitEntries", wholeTextUnit},
         {"AppendHardEntry", appendHardEntry},
         {"PlainRewrite", plainRewriteBench},
         {"DeleteHardEntry", deleteHardEntry},

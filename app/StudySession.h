@@ -10,29 +10,29 @@ enum class StudyMode : qint16 { Learn = 0, Test = 1, Browse = 4 };
 
 /** The study window's state, alive as long as the window. Numbers are 16-bit as on disk. */
 struct StudySession {
-    QString title;        // edition title from books.dat
+    QString title; // edition title from books.dat
     bool loadedOnce = false;
     bool readingAloud = false;
     qint16 readNo = 0;
     qint16 bookNo = 0;
-    qint16 unitNo = 0;    // 1 ... unitCount are units, unitCount + 1 the difficult-word section
+    qint16 unitNo = 0; // 1 ... unitCount are units, unitCount + 1 the difficult-word section
     qint16 unitCount = 0;
     qint16 wordCount = 0; // 0 ... 50
     QString bookTail;     // last four characters of the word-book text when last tested
     QString testEng;
     QString testChn;
-    QString bookFile;     // "d" + bookNo, without ".dat"
-    QString chnShown;     // meaning of the word now shown in txtEng
+    QString bookFile;                 // "d" + bookNo, without ".dat"
+    QString chnShown;                 // meaning of the word now shown in txtEng
     std::array<QString, 51> engWords; // slots 1 ... 50; slot 0 unused
     std::array<QString, 51> chnWords;
     qint16 rightCount = 0;
-    QString learnOrder;   // what is left of the unit's repetition order
-    qint16 testNo = 0;    // position of the current test word; 0 before the first test of a run
+    QString learnOrder; // what is left of the unit's repetition order
+    qint16 testNo = 0;  // position of the current test word; 0 before the first test of a run
     qint16 hideChn = 0;
     qint16 planMode = 0;
     bool newUnit = false;
     StudyMode studyMode = StudyMode::Learn;
-    bool peeked = false;  // "?" revealed the current test word
+    bool peeked = false; // "?" revealed the current test word
     qint16 browseNo = 0;
 };
 

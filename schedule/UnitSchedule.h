@@ -12,9 +12,9 @@ namespace xinghe {
 inline const QString ScheduleFileName = QStringLiteral("UnitStr.dat");
 
 struct ScheduleContext {
-    QString dataDir;   // the data folder (shar.dat, UnitStr.dat)
-    QString bookPath;  // the current word book
-    qint16 unitCount;  // units of the current book; unitCount + 1 is the difficult-word section
+    QString dataDir;  // the data folder (shar.dat, UnitStr.dat)
+    QString bookPath; // the current word book
+    qint16 unitCount; // units of the current book; unitCount + 1 is the difficult-word section
 };
 
 // Writes "1," followed by MakeRepeatOrder(unitCount + 2) as a new schedule. The caller then

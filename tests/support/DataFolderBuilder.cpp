@@ -26,9 +26,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-DataFolderBuilder::DataFolderBuilder(QString dir) : m_dir(std::move(dir)) { QDir().mkpath(m_dir); }
+DataFolderBuilder::DataFolderBuilder(QString dir) : m_dir(std::move(dir)) {
+    QDir().mkpath(m_dir);
+}
 
-QString DataFolderBuilder::path(const QString& fileName) const { return QDir(m_dir).filePath(fileName); }
+QString DataFolderBuilder::path(const QString& fileName) const {
+    return QDir(m_dir).filePath(fileName);
+}
 
 void DataFolderBuilder::writeBooks(const QStringList& titles, const QString& edition) {
     QByteArray out;

@@ -2,14 +2,18 @@
 
 namespace xinghe::test {
 
-void RecordingSpeech::Register(const QString&, const QString&) { requests.append(QStringLiteral("register")); }
+void RecordingSpeech::Register(const QString&, const QString&) {
+    requests.append(QStringLiteral("register"));
+}
 
 void RecordingSpeech::Speak(const QString& text) {
     requests.append(text);
     spoken.append(text);
 }
 
-void RecordingSpeech::Speed(int wordsPerMinute) { requests.append(QStringLiteral("speed %1").arg(wordsPerMinute)); }
+void RecordingSpeech::Speed(int wordsPerMinute) {
+    requests.append(QStringLiteral("speed %1").arg(wordsPerMinute));
+}
 
 void RecordingSpeech::clear() {
     requests.clear();

@@ -21,8 +21,8 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
 
     QList<Shown> shown;
-    QList<bool> answers;                 // taken from the front; No when the script is empty
-    std::function<void()> onShow;        // runs while a box is "open", e.g. to fire a timer
+    QList<bool> answers;          // taken from the front; No when the script is empty
+    std::function<void()> onShow; // runs while a box is "open", e.g. to fire a timer
     QStringList texts() const;
     void clear() { shown.clear(); }
 };

@@ -1,5 +1,6 @@
 #include "Look.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,6 +42,15 @@ QFont font(const QString& family, qreal points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+void installDefaultFont() {
+    // A Chinese face the window loads anyway: the desktop's default (a Latin font) would need a
+    // search for a fallback face for every Chinese caption drawn in it.
+    QFont f = QApplication::font();
+    f.setFamily(HeiTi);
+    installFontSubstitutions();
+    QApplication::setFont(f);
 }
 
 void paint(QWidget* widget, quint32 background, quint32 text) {

@@ -34,6 +34,9 @@ inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
 // 黑体 with Noto Sans CJK SC. Installed once, before the first font is made.
 void installFontSubstitutions();
 QFont font(const QString& family, qreal points, bool bold = false);
+// The toolkit's default font, for text that has no font of its own (Label8, Label9, message
+// boxes, tips): 黑体 at the desktop's size. Made before the first widget.
+void installDefaultFont();
 
 // Background and text colour through the palette; the widget fills its own background.
 void paint(QWidget* widget, quint32 background, quint32 text = Black);

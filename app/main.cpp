@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xinghe"));
     QApplication::setApplicationVersion(QStringLiteral("2.6"));
+    look::installDefaultFont();
     QApplication::setWindowIcon(look::appIcon());
 
     const QString dataDir = DataFolderFor(options, QApplication::applicationDirPath());

@@ -100,7 +100,9 @@ FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWi
     // A sizable frame with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(appIcon());
+    if (QGuiApplication::windowIcon().isNull()) {
+        setWindowIcon(appIcon()); // main gives the program its icon; the window has it too
+    }
     setWindowTitle(ProgramName);
     paint(this, PaleBlue);
     resize(px(7608), px(7092));

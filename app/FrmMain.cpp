@@ -54,9 +54,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
-    auto* button = placed(new QPushButton(caption, parent), name, left, top, 1332, 372);
+    auto* button = placed(new Button(caption, LightCyan, parent), name, left, top, 1332, 372);
     button->setFont(look::font(SongTi, 13.8, true));
-    paintButton(button, LightCyan);
     button->setAutoDefault(true); // Enter on a focused button clicks it
     return button;
 }

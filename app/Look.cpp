@@ -68,15 +68,6 @@ void paint(QWidget* widget, quint32 background, quint32 text) {
     widget->setAutoFillBackground(true);
 }
 
-void paintButton(QWidget* button, quint32 background) {
-    const QString back = bgr(background).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; padding: 0px; }"
-                                         "QPushButton:pressed { border-style: inset; }"
-                                         "QPushButton:focus { border-color: #4a9a9a; }"
-                                         "QPushButton:disabled { color: #808080; }")
-                              .arg(back));
-}
-
 namespace {
 
 // The em of a font in pixels, and where a line's baseline lies below the line's top: classic CJK
@@ -111,6 +102,36 @@ void Caption::paintEvent(QPaintEvent*) {
     }
     layout.endLayout();
     layout.draw(&p, QPointF(0, 0));
+}
+
+Button::Button(const QString& text, quint32 background, QWidget* parent) : QPushButton(text, parent) {
+    paint(this, background);
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor back = palette().color(QPalette::Button);
+    p.fillRect(rect(), back);
+
+    // Each side of the border is a trapezoid, so the shades meet on the corners' diagonals; the
+    // lighter top and left sides are drawn last, over the diagonals.
+    const QColor edge = hasFocus() ? QColor(0x4a, 0x9a, 0x9a) : back;
+    const QColor light = edge.lighter();
+    const qreal w = width();
+    const qreal h = height();
+    constexpr qreal b = 2;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isDown() ? light : edge);
+    p.drawConvexPolygon(QPolygonF{{0, h}, {w, h}, {w - b, h - b}, {b, h - b}});
+    p.drawConvexPolygon(QPolygonF{{w, 0}, {w - b, b}, {w - b, h - b}, {w, h}});
+    p.setBrush(isDown() ? edge : light);
+    p.drawConvexPolygon(QPolygonF{{0, 0}, {b, b}, {w - b, b}, {w, 0}});
+    p.drawConvexPolygon(QPolygonF{{0, 0}, {0, h}, {b, h - b}, {b, b}});
+
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
+    p.drawText(rect().adjusted(b, b, -b, -b), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
 Frame::Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}

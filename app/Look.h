@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 
@@ -40,8 +41,6 @@ void installDefaultFont();
 
 // Background and text colour through the palette; the widget fills its own background.
 void paint(QWidget* widget, quint32 background, quint32 text = Black);
-// A command button that paints its background colour, with a raised border.
-void paintButton(QWidget* button, quint32 background);
 
 /**
  * A label laid out with the classic metrics of the layout's fonts: one em from line to line and
@@ -51,6 +50,20 @@ void paintButton(QWidget* button, quint32 background);
 class Caption final : public QLabel {
   public:
     Caption(const QString& text, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/**
+ * A command button that paints its background colour: a 2 px raised border in a lighter and
+ * the plain shade of the colour, sunken while pressed, teal while the button has the focus, and
+ * grey text while it is disabled. Painted here: a style sheet would give every button a style
+ * of its own to build and polish.
+ */
+class Button final : public QPushButton {
+  public:
+    Button(const QString& text, quint32 background, QWidget* parent);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -102,25 +102,30 @@ Status WriteShar(const QString& dataDir, int record, qint16 value) {
 }
 
 Result<BookList> ReadBookList(const QString& dataDir) {
-    const RecordFile books(QDir(dataDir).filePath(BooksFileName), BookRecordLength);
-    const auto size = books.size();
-    if (!size) {
-        return size.error();
+    // One reading of the file: only the first 51 records can matter (49 titles, the empty
+    // record and the edition title).
+    QFile file(QDir(dataDir).filePath(BooksFileName));
+    if (Status opened = openExisting(file, QIODevice::ReadOnly); !opened) {
+        return opened.error();
     }
+    const qint64 size = file.size();
+    const QByteArray bytes = file.read(qint64(MaxBooks + 2) * BookRecordLength);
+    if (file.error() != QFileDevice::NoError) {
+        return DataError{BooksFileName, QStringLiteral("无法读取：%1").arg(file.errorString())};
+    }
+    file.close();
 
     // Record i as a string: a 16-bit length (above 50 reads as 50), then that many code page
     // 936 bytes. A string cut off by the end of the file is damaged, not padded.
-    auto readString = [&books, &size](int i) -> Result<QString> {
-        auto record = books.read(i);
-        if (!record) {
-            return record.error();
-        }
+    auto readString = [&bytes, size](int i) -> Result<QString> {
         const qint64 start = qint64(i - 1) * BookRecordLength;
-        const int length = qMin<int>(qFromLittleEndian<quint16>(record->constData()), MaxStringBytes);
-        if (start + 2 + length > *size) {
+        QByteArray record = bytes.mid(start, BookRecordLength);
+        record.resize(BookRecordLength, '\0'); // a record cut off by the end of the file
+        const int length = qMin<int>(qFromLittleEndian<quint16>(record.constData()), MaxStringBytes);
+        if (start + 2 + length > size) {
             return DataError{BooksFileName, QStringLiteral("记录 %1 的文字被文件末尾截断").arg(i)};
         }
-        auto text = CodePage936::decode(QByteArrayView(*record).sliced(2, length), BooksFileName);
+        auto text = CodePage936::decode(QByteArrayView(record).sliced(2, length), BooksFileName);
         if (!text) {
             DataError error = text.error();
             error.reason = QStringLiteral("记录 %1：%2").arg(i).arg(error.reason);
@@ -134,7 +139,7 @@ Result<BookList> ReadBookList(const QString& dataDir) {
     // Room for 50 records, the empty one included; without an empty record the list ends at the
     // 49th title or at the end of the file, and the edition title stays empty.
     for (int i = 1; i <= MaxBooks + 1; ++i) {
-        if (qint64(i - 1) * BookRecordLength >= *size) {
+        if (qint64(i - 1) * BookRecordLength >= size) {
             break;
         }
         auto text = readString(i);
@@ -142,7 +147,7 @@ Result<BookList> ReadBookList(const QString& dataDir) {
             return text.error();
         }
         if (text->isEmpty()) {
-            if (qint64(i) * BookRecordLength < *size) {
+            if (qint64(i) * BookRecordLength < size) {
                 auto title = readString(i + 1);
                 if (!title) {
                     return title.error();

@@ -99,8 +99,9 @@ FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWi
     // A sizable frame with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The program's icon, set by main, is every window's; only without it is one drawn here.
     if (QGuiApplication::windowIcon().isNull()) {
-        setWindowIcon(appIcon()); // main gives the program its icon; the window has it too
+        setWindowIcon(appIcon());
     }
     setWindowTitle(ProgramName);
     paint(this, PaleBlue);

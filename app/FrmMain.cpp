@@ -372,12 +372,8 @@ void FrmMain::LoadBookUnits() {
     QFont f = cmbUnit->font();
     f.setPointSizeF(8);
     cmbUnit->setFont(f);
-    const Result<QString> text = ReadBookText(bookPath());
-    if (!text.ok()) {
-        reportError(text.error());
-        return;
-    }
-    if (HardSectionEmpty(text.value())) {
+    // A book that cannot be read is reported and reads as empty text, which is no empty section.
+    if (HardSectionEmpty(readBookText())) {
         inform(QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习."));
     }
 }

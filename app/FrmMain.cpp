@@ -2,6 +2,7 @@
 
 #include "Look.h"
 #include "MessageBoxes.h"
+#include "Texts.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
 #include "schedule/RepeatOrder.h"
@@ -28,17 +29,12 @@
 namespace xinghe {
 
 using namespace look;
+using namespace texts;
 
 namespace {
 
-const QString SystemTitle = QStringLiteral("系统提示");
-const QString ProgramName = QStringLiteral("星河记词");
-const QString HardUnitCaption = QStringLiteral("难点");
-
 // The two texts of eight spaces each that the engine is registered with.
 const QString RegisterText = QString(8, QLatin1Char(' '));
-
-constexpr int EnterCode = 13;
 
 template <typename W> W* placed(W* widget, const QString& name, int left, int top, int width, int height) {
     widget->setObjectName(name);
@@ -195,7 +191,7 @@ void FrmMain::buildControls() {
     lbl9 = makeLabel(this, QStringLiteral("lbl9"), QStringLiteral("个词"), 3456, 2688, 612, 372);
     lbl5 = makeLabel(this, QStringLiteral("lbl5"), QStringLiteral("1"), 3240, 2688, 372, 372);
     lblWordCount = makeLabel(this, QStringLiteral("lblWordCount"), QString(), 2880, 1680, 4572, 372);
-    lblNum = makeLabel(this, QStringLiteral("lblNum"), HardUnitCaption, 840, 1680, 492, 252);
+    lblNum = makeLabel(this, QStringLiteral("lblNum"), HardCaption, 840, 1680, 492, 252);
     lblNum->setWordWrap(true);
     paint(lblNum, PaleBlue, Blue);
     Label7 = makeLabel(this, QStringLiteral("Label7"), QStringLiteral("书 名:"), 120, 1080, 972, 372);
@@ -361,14 +357,14 @@ void FrmMain::LoadBookUnits() {
     for (int unit = 1; unit <= m_s.unitCount; ++unit) {
         items.append(QString::number(unit));
     }
-    items.append(HardUnitCaption);
+    items.append(HardCaption);
     cmbUnit->addItems(items);
 
     if (m_s.unitNo <= m_s.unitCount) {
         setShownText(cmbUnit, QString::number(m_s.unitNo));
         return;
     }
-    setShownText(cmbUnit, HardUnitCaption);
+    setShownText(cmbUnit, HardCaption);
     QFont f = cmbUnit->font();
     f.setPointSizeF(8);
     cmbUnit->setFont(f);
@@ -410,41 +406,7 @@ void FrmMain::showTestPosition(qint16 position) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Learn mode
-
-void FrmMain::onCmdLearnClicked() {
-    txtEng->show();
-    Label1->show();
-    Label3->show();
-    txtChn->show();
-    LoadUnitWords();
-    txtTestEng->hide();
-    txtTestChn->hide();
-    txtRead->hide();
-    txtInput->show();
-    if (isEnabled()) {
-        focusInput();
-    }
-    // Runs the input-change handling of the mode in force, if the box held text.
-    setText(txtInput, QString());
-    setText(txtEng, m_s.engWords[1]);
-    if (!m_s.engWords[1].isEmpty()) {
-        m_speech.Speak(txtEng->text());
-    }
-    if (m_s.wordCount == 0 && OptUers->isChecked()) {
-        setTabIndex(cmbUnit, 1);
-    }
-    TimerTest->stop();
-    TimerWords->stop();
-    lbl5->hide();
-    lbl8->hide();
-    lbl9->hide();
-    cmdLearn->setEnabled(false);
-    for (QPushButton* button : {cmdTest, cmdRead, cmdHelp, cmdReadWords, cmdWords}) {
-        button->setEnabled(true);
-    }
-    m_s.studyMode = StudyMode::Learn;
-}
+// Input handling: each branches on the study mode
 
 void FrmMain::onTxtInputChanged() {
     switch (m_s.studyMode) {
@@ -464,53 +426,6 @@ void FrmMain::onTxtInputKeyPress(int code) {
         learnInputKeyPress(code);
     } else {
         testInputKeyPress(code);
-    }
-}
-
-void FrmMain::learnInputChanged() {
-    if (trimSpaces(txtInput->text()) == txtEng->text()) {
-        setText(txtChn, m_s.chnShown);
-        m_speech.Speak(trimSpaces(txtEng->text()));
-    }
-}
-
-void FrmMain::learnInputKeyPress(int code) {
-    // An Enter in a unit without words has no entry to take: it does nothing.
-    if (code != EnterCode || m_s.wordCount == 0) {
-        return;
-    }
-    if (trimSpaces(txtInput->text()) != txtEng->text()) {
-        setText(txtInput, QString());
-        m_speech.Speak(QStringLiteral("it's wrong"));
-        return;
-    }
-
-    // Entries have at most two digits, so a text shorter than three characters is one entry.
-    QString entry;
-    if (m_s.learnOrder.size() < 3) {
-        entry = m_s.learnOrder;
-        m_s.learnOrder.clear();
-    } else {
-        const qsizetype comma = m_s.learnOrder.indexOf(QLatin1Char(','));
-        entry = m_s.learnOrder.left(comma);
-        m_s.learnOrder = m_s.learnOrder.mid(comma + 1);
-    }
-    const int position = entry.toInt();
-    setText(txtEng, engAt(position));
-    m_speech.Speak(txtEng->text());
-    m_s.chnShown = chnAt(position);
-    setText(txtInput, QString());
-    setText(txtChn, QString());
-
-    if (m_s.learnOrder.isEmpty()) {
-        // The last word is shown and spoken; the learner does not type it.
-        if (m_boxes.AskYesNo(this, ProgramName,
-                             QStringLiteral("本章学习结束，要测验一下您的成绩吗？选“否”继续学习."))) {
-            onCmdTestClicked();
-        } else {
-            onCmdLearnClicked();
-            focusInput();
-        }
     }
 }
 

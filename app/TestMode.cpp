@@ -3,6 +3,7 @@
 
 #include "FrmMain.h"
 
+#include "Texts.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
 #include "schedule/UnitSchedule.h"
@@ -22,12 +23,10 @@
 
 namespace xinghe {
 
+using namespace texts;
+
 namespace {
 
-constexpr int KeyEnter = 13;
-constexpr int KeyQuestion = 63; // only the ASCII "?"; the full-width one is just typed
-
-const QString HardCaption = QStringLiteral("难点");
 const QString BookFinishedText = QStringLiteral("可喜可贺!\n\n你完成了本书所有单词的学习!开始下一本书吧!");
 
 // x * 100 to the nearest integer, a half going to the even neighbour.
@@ -138,9 +137,9 @@ void FrmMain::testInputKeyPress(int code) {
     if (m_s.testNo < 1) {
         return;
     }
-    if (code == KeyEnter) {
+    if (code == EnterCode) {
         testEnter();
-    } else if (code == KeyQuestion) {
+    } else if (code == QuestionCode) {
         testReveal();
     }
 }

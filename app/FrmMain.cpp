@@ -61,6 +61,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, const QString& tip, c
     auto* box = placed(new QComboBox(parent), name, left, top, width, 336);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert); // typing into the text part adds nothing
+    box->setCompleter(nullptr);                // and chooses no entry
     box->setFont(look::font(family, 12));
     box->setToolTip(tip);
     paint(box, LightGrey);
@@ -243,6 +244,25 @@ void FrmMain::buildControls() {
     connect(txtInput, &QLineEdit::textChanged, this, &FrmMain::onTxtInputChanged);
     txtInput->installEventFilter(this);
     connect(TimerTest, &QTimer::timeout, this, &FrmMain::onTimerTestTimeout);
+
+    // A list's Click handling runs when the learner chooses an entry, also the one already
+    // shown; setting the shown text in code runs nothing, nor does typing into the text part.
+    connect(cmbBook, &QComboBox::activated, this, &FrmMain::onCmbBookActivated);
+    connect(cmbUnit, &QComboBox::activated, this, &FrmMain::onCmbUnitActivated);
+    for (QComboBox* box : {cmbBook, cmbUnit}) {
+        box->lineEdit()->installEventFilter(this);
+    }
+    // An option's Click handling runs only when it becomes selected, by the learner or in code.
+    connect(OptUers, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected) {
+            onOptUersClicked();
+        }
+    });
+    connect(Optsys, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected) {
+            onOptsysClicked();
+        }
+    });
 }
 
 void FrmMain::applyTabOrder() {
@@ -335,9 +355,15 @@ void FrmMain::onFormLoad() {
     LoadUnitWords();
     onCmdLearnClicked();
 
-    // 11. The guided plan's scheduled unit comes with the plan selection; until then both plans
-    // start on the saved unit. Selecting the already selected option runs nothing.
-    OptUers->setChecked(true);
+    // 11. The guided plan switches to the scheduled unit: the schedule is read here and once more
+    // by the guided option's handling, which runs as the option becomes selected. Selecting the
+    // own-choice option, already selected, runs nothing.
+    if (m_s.planMode == 1) {
+        m_s.unitNo = ReadSchedule(false);
+        Optsys->setChecked(true);
+    } else {
+        OptUers->setChecked(true);
+    }
 
     // 12.
     if (bookDone == 1) {
@@ -430,6 +456,13 @@ void FrmMain::onTxtInputKeyPress(int code) {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == cmbBook->lineEdit() || watched == cmbUnit->lineEdit())) {
+        // Enter in a list's text part would choose the entry of that text: typing chooses nothing.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
+    }
     if (watched == txtInput) {
         if (event->type() == QEvent::KeyPress) {
             // The handling sees every character before the box takes it and never swallows it.

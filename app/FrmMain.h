@@ -49,6 +49,9 @@ class FrmMain final : public QWidget {
     void AddHardWord(const QString& eng, const QString& chn);
     void RemoveHardWord(const QString& eng, const QString& chn);
     void ShowScore(qint16 right, qint16 total);
+    // The guided plan's current unit (advance: drop the current entry first); sets newUnit,
+    // bookTail, lblNum and lblUnit. A schedule that cannot be read keeps the current unit.
+    qint16 ReadSchedule(bool advance);
 
   public slots:
     void onCmdLearnClicked(); // the learn-mode entry
@@ -62,6 +65,11 @@ class FrmMain final : public QWidget {
     // Every character typed into txtInput, before the box takes it; Enter is 13.
     void onTxtInputKeyPress(int code);
     void onTimerTestTimeout();
+    // Selection: the learner chose an entry of a list, or an option became selected.
+    void onCmbBookActivated(int index);
+    void onCmbUnitActivated(int index);
+    void onOptUersClicked();
+    void onOptsysClicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +90,8 @@ class FrmMain final : public QWidget {
     void writeShar(int record, qint16 value);
     QString readBookText();
     QString bookPath() const;
+    QString schedulePath() const;
+    bool scheduleExists() const;
     void reportError(const DataError& error);
     void inform(const QString& text);
 
@@ -155,7 +165,6 @@ class FrmMain final : public QWidget {
     // test mode
     void testEnter();
     void testReveal();
-    void advanceSchedule(qint16 testedUnit);
 };
 
 } // namespace xinghe

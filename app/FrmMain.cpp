@@ -250,6 +250,7 @@ void FrmMain::buildControls() {
     connect(cmbBook, &QComboBox::activated, this, &FrmMain::onCmbBookActivated);
     connect(cmbUnit, &QComboBox::activated, this, &FrmMain::onCmbUnitActivated);
     for (QComboBox* box : {cmbBook, cmbUnit}) {
+        box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
     // An option's Click handling runs only when it becomes selected, by the learner or in code.
@@ -456,6 +457,11 @@ void FrmMain::onTxtInputKeyPress(int code) {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == cmbBook || watched == cmbUnit)) {
+        // The wheel passing over a closed list chooses nothing: a book change by accident would
+        // throw the guided plan's schedule away.
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && (watched == cmbBook->lineEdit() || watched == cmbUnit->lineEdit())) {
         // Enter in a list's text part would choose the entry of that text: typing chooses nothing.
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -9,6 +9,7 @@
 #include "schedule/UnitSchedule.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace xinghe;
 using namespace xinghe::test;
@@ -140,7 +142,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.speech.spoken, QStringList{QStringLiteral("w10")});
     }
 
-    void unit_typedIntoTheTextPartRunsNothing() {
+    void unit_typedOrWheeledRunsNothing() {
         Selection w(shar(1, 1));
         w.started();
         QLineEdit* text = w.unit()->lineEdit();
@@ -149,6 +151,17 @@ class SelectionTest : public QObject {
         QTest::keyClick(text, Qt::Key_Return);
         QCOMPARE(w.session().unitNo, qint16(1));
         QVERIFY(w.speech.spoken.isEmpty());
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 1)));
+
+        // Nor does the wheel turned over a closed list.
+        for (QComboBox* box : {w.book(), w.unit()}) {
+            QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        QCOMPARE(w.session().bookNo, qint16(1));
+        QCOMPARE(w.session().unitNo, qint16(1));
+        QCOMPARE(w.book()->currentIndex(), 0);
         QCOMPARE(w.sharFile(), sharBytes(shar(1, 1)));
     }
 

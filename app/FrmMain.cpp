@@ -1,6 +1,6 @@
 #include "FrmMain.h"
 
-#include "Look.h"
+#include "look/Look.h"
 #include "MessageBoxes.h"
 #include "Texts.h"
 #include "data/RecordFile.h"

@@ -1,7 +1,7 @@
 // 星河记词: the program start. Reads the command line, checks the data folder, then shows the
 // study window.
 #include "FrmMain.h"
-#include "Look.h"
+#include "look/Look.h"
 #include "MessageBoxes.h"
 #include "Program.h"
 #include "speech/EspeakEngine.h"

@@ -1,10 +1,10 @@
 #include "FrmMain.h"
 
-#include "Look.h"
 #include "MessageBoxes.h"
 #include "Texts.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
+#include "look/Look.h"
 #include "schedule/RepeatOrder.h"
 #include "speech/SpeechEngine.h"
 
@@ -90,8 +90,8 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, const QFont&
 
 } // namespace
 
-FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent)
-    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes) {
+FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent, UrlOpener& opener)
+    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes), m_opener(opener) {
     setObjectName(QStringLiteral("frmMain"));
     // A sizable frame with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -106,7 +106,9 @@ FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWi
     buildControls();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain() {
+    delete m_help; // the help window, shown or not, ends with the study window
+}
 
 void FrmMain::buildControls() {
     const QFont option = look::font(SongTi, 12, true);
@@ -509,6 +511,23 @@ void FrmMain::closeEvent(QCloseEvent* event) {
 
 void FrmMain::onCmdHelpClicked() {
     TimerTest->stop();
+    // The first showing loads the help window; a hidden one is shown again as it is.
+    if (m_help.isNull() || m_help->unloaded()) {
+        m_help = new FrmHelp(m_dataDir, *this, m_opener);
+    }
+    m_help->showWindow();
+}
+
+void FrmMain::EnableHelpButton() {
+    cmdHelp->setEnabled(true);
+}
+
+void FrmMain::EnterLearnMode() {
+    onCmdLearnClicked();
+}
+
+void FrmMain::ReportHelpError(const DataError& error) {
+    reportError(error);
 }
 
 void FrmMain::onVScroll1Changed(int value) {

@@ -2,8 +2,11 @@
 
 #include "StudySession.h"
 #include "data/DataError.h"
+#include "help/FrmHelp.h"
+#include "help/UrlOpener.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -28,12 +31,13 @@ class SpeechEngine;
  * direct child whose objectName is its name. Handlers are public so tests can run them the way
  * the toolkit would.
  */
-class FrmMain final : public QWidget {
+class FrmMain final : public QWidget, public HelpHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmMain)
 
   public:
-    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent = nullptr);
+    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent = nullptr,
+            UrlOpener& opener = DesktopUrlOpener::shared());
     ~FrmMain() override;
 
     const StudySession& session() const { return m_s; }
@@ -70,6 +74,11 @@ class FrmMain final : public QWidget {
     void onCmbUnitActivated(int index);
     void onOptUersClicked();
     void onOptsysClicked();
+
+    // What the help window does to this window.
+    void EnableHelpButton() override;
+    void EnterLearnMode() override;
+    void ReportHelpError(const DataError& error) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -158,6 +167,9 @@ class FrmMain final : public QWidget {
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
+
+    UrlOpener& m_opener;
+    QPointer<FrmHelp> m_help; // loaded at its first showing; gone once closed through its frame
 
     bool m_inTimerTest = false; // a TimerTest tick is never entered again while it runs
     QList<QWidget*> m_tabOrder; // every control, in the order of its tab index

@@ -1,9 +1,9 @@
 // 星河记词: the program start. Reads the command line, checks the data folder, then shows the
 // study window.
 #include "FrmMain.h"
-#include "Look.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "look/Look.h"
 #include "speech/EspeakEngine.h"
 #include "speech/SpeechLog.h"
 

@@ -156,13 +156,9 @@ void Frame::paintEvent(QPaintEvent*) {
     p.drawText(QPointF(textBox.left() + 1, BaselineShare * em), title());
 }
 
-QIcon appIcon() {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(bgr(PaleBlue));
-    QPainter p(&pixmap);
+void drawOpenBook(QPainter& p) {
+    // Two pages meeting at the spine.
     p.setRenderHint(QPainter::Antialiasing);
-
-    // An open book: two pages meeting at the spine.
     p.setPen(QPen(bgr(Blue), 2.5));
     p.setBrush(Qt::white);
     QPainterPath left;
@@ -176,6 +172,13 @@ QIcon appIcon() {
     mirror.translate(64, 0);
     mirror.scale(-1, 1);
     p.drawPath(mirror.map(left));
+}
+
+QIcon appIcon() {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(bgr(PaleBlue));
+    QPainter p(&pixmap);
+    drawOpenBook(p);
 
     // A five-pointed star above the book.
     QPolygonF star;

@@ -51,8 +51,9 @@ struct ScheduleReading {
  * of an empty difficult-word section while further entries follow (dropping them from the
  * file), with or without `advance`. A negative unit count, or a schedule holding an entry outside
  * 1 ... unitCount + 1, is damage: an error, and neither UnitStr.dat nor shar.dat is changed.
- * A missing file is created empty and reads as used up. Writes BookDone = 1 when the last entry is current or the schedule is used up.
- * `newUnit` is the window's current value, kept when the schedule is used up.
+ * A missing file is created empty and reads as used up. Writes BookDone = 1 when the last entry
+ * is current or the schedule is used up. `newUnit` is the window's current value, kept when the
+ * schedule is used up.
  */
 Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advance, bool newUnit);
 

@@ -78,7 +78,7 @@ class Frame final : public QGroupBox {
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The program's icon, drawn in code: a gold star over an open book on pale blue.
+// The program's icon (AppIcon.h) at the sizes window decorations and task bars use.
 QIcon appIcon();
 
 } // namespace xinghe::look

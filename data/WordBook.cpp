@@ -111,6 +111,24 @@ QList<WordEntry> parseEntries(QStringView rest) {
 
 } // namespace
 
+Status WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    // QSaveFile writes a temporary file beside the target, syncs it to disk on commit and renames
+    // it over the target; the new file takes the permissions of the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fileError(path, QStringLiteral("无法写入："), file);
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const DataError error = fileError(path, QStringLiteral("无法写入："), file);
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit()) {
+        return fileError(path, QStringLiteral("无法保存："), file);
+    }
+    return {};
+}
+
 namespace ScrambledFile {
 
 QByteArray scramble(QByteArray bytes) {
@@ -127,22 +145,7 @@ Result<QByteArray> read(const QString& path) {
 }
 
 Status writeAtomic(const QString& path, const QByteArray& plain) {
-    // QSaveFile writes a temporary file beside the target, syncs it to disk on commit and renames
-    // it over the target; the new file takes the permissions of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fileError(path, QStringLiteral("无法写入："), file);
-    }
-    const QByteArray stored = scramble(plain);
-    if (file.write(stored) != stored.size()) {
-        const DataError error = fileError(path, QStringLiteral("无法写入："), file);
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) {
-        return fileError(path, QStringLiteral("无法保存："), file);
-    }
-    return {};
+    return WriteFileAtomically(path, scramble(plain));
 }
 
 Status append(const QString& path, const QByteArray& plain) {

@@ -23,14 +23,17 @@ inline const QString EntrySeparator = QStringLiteral("?*&");
 inline constexpr int MaxUnitEntries = 50;
 inline constexpr int MaxHardEntries = 50;
 
+// Replaces a file whole with `bytes`: they go to a temporary file in the same folder, are flushed
+// to disk and renamed over the file, so a crash leaves either the old file or the new one.
+Status WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
 /** Whole-file access to a scrambled file. Scrambling is its own inverse. */
 namespace ScrambledFile {
 
 QByteArray scramble(QByteArray bytes);
 // The unscrambled bytes; a missing file is an error, not created.
 Result<QByteArray> read(const QString& path);
-// Replaces the file whole: the bytes go to a temporary file in the same folder, are flushed to
-// disk and renamed over the file, so a crash leaves either the old file or the new one.
+// Replaces the file whole with the scrambled bytes, through WriteFileAtomically.
 Status writeAtomic(const QString& path, const QByteArray& plain);
 // Appends scrambled bytes at the end of the file.
 Status append(const QString& path, const QByteArray& plain);

@@ -42,7 +42,7 @@ QString LearnerDataHome(const QString& xdgDataHome, const QString& home);
 /**
  * Which data folder to use, first match wins: the folder --data names; "data/" beside the
  * program when it exists; otherwise the learner's own `dataHome`/xinghe/data, made on first
- * start from the bundled folder installed as ../share/xinghe/data beside the program's folder.
+ * start from the bundled folder installed as ../share/xinghe/data from the program's folder.
  */
 DataFolderChoice ChooseDataFolder(const ProgramOptions& options, const QString& programDir, const QString& dataHome);
 

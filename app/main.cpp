@@ -8,6 +8,8 @@
 #include "speech/SpeechLog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -34,8 +36,11 @@ int main(int argc, char** argv) {
         print(stderr, options.error + QLatin1Char('\n') + UsageText());
         return 2;
     }
+    const DataFolderChoice dataFolder =
+        ChooseDataFolder(options, ProgramDir(arguments.value(0)),
+                         LearnerDataHome(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
     if (options.help) {
-        print(stdout, UsageText());
+        print(stdout, UsageText() + QLatin1Char('\n') + DataFolderNote(dataFolder));
         return 0;
     }
     if (options.version) {
@@ -48,9 +53,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("2.6"));
     look::installDefaultFont();
     QApplication::setWindowIcon(look::appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(XINGHE_APP_ID));
 
-    const QString dataDir = DataFolderFor(options, QApplication::applicationDirPath());
     QtMessageBoxes boxes;
+    if (const int status = PrepareDataFolder(dataFolder, boxes); status != 0) {
+        return status;
+    }
+    const QString dataDir = dataFolder.dir;
     if (const int status = CheckStartFolder(dataDir, boxes); status != 0) {
         return status;
     }
@@ -60,6 +69,13 @@ int main(int argc, char** argv) {
         std::make_unique<EspeakEngine>(options.silent ? EspeakEngine::Output::Silent : EspeakEngine::Output::Automatic);
     if (!options.speechLog.isEmpty()) {
         speech = std::make_unique<SpeechLog>(std::move(speech), options.speechLog);
+    }
+
+    // For the installed-package test only: ends the run on its own after the given milliseconds,
+    // with status 3 when a message box is still open.
+    if (const int quitAfter = qEnvironmentVariableIntValue("XINGHE_TEST_QUIT_AFTER_MS"); quitAfter > 0) {
+        QTimer::singleShot(quitAfter, &app,
+                           [] { QCoreApplication::exit(QApplication::activeModalWidget() != nullptr ? 3 : 0); });
     }
 
     FrmMain window(dataDir, *speech, boxes);

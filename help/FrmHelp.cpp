@@ -2,6 +2,7 @@
 
 #include "HelpText.h"
 #include "UrlOpener.h"
+#include "look/AppIcon.h"
 #include "look/Look.h"
 
 #include <QCloseEvent>
@@ -153,7 +154,8 @@ QIcon helpIcon() {
     QPixmap pixmap(64, 64);
     pixmap.fill(bgr(MediumBlue));
     QPainter p(&pixmap);
-    drawOpenBook(p);
+    p.setRenderHint(QPainter::Antialiasing);
+    appicon::drawBook(p);
 
     // A gold disc above the book, as the program's icon has its star, with a blue question mark.
     p.setPen(QPen(QColor(200, 120, 0), 1.5));

@@ -83,9 +83,7 @@ class Frame final : public QGroupBox {
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The program's icon, drawn in code: a gold star over an open book on pale blue.
+// The program's icon (AppIcon.h) at the sizes window decorations and task bars use.
 QIcon appIcon();
-// The open book of the icons, drawn on a 64 x 64 canvas.
-void drawOpenBook(QPainter& p);
 
 } // namespace xinghe::look

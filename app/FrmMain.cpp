@@ -89,8 +89,8 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, const QFont&
 
 } // namespace
 
-FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent)
-    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes) {
+FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, Sleeper& sleeper, QWidget* parent)
+    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes), m_sleeper(sleeper) {
     setObjectName(QStringLiteral("frmMain"));
     // A sizable frame with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sleeper.h"
 #include "StudySession.h"
 #include "data/DataError.h"
 
@@ -33,7 +34,9 @@ class FrmMain final : public QWidget {
     Q_DISABLE_COPY_MOVE(FrmMain)
 
   public:
-    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent = nullptr);
+    // The sleeper serves the pauses of browsing; tests hand in one that does not block.
+    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, Sleeper& sleeper = RealSleeper(),
+            QWidget* parent = nullptr);
     ~FrmMain() override;
 
     const StudySession& session() const { return m_s; }
@@ -105,6 +108,7 @@ class FrmMain final : public QWidget {
     QString m_dataDir;
     SpeechEngine& m_speech;
     MessageBoxes& m_boxes;
+    Sleeper& m_sleeper;
     StudySession m_s;
 
     QScrollBar* VScroll1 = nullptr;

@@ -243,6 +243,12 @@ void FrmMain::buildControls() {
     connect(txtInput, &QLineEdit::textChanged, this, &FrmMain::onTxtInputChanged);
     txtInput->installEventFilter(this);
     connect(TimerTest, &QTimer::timeout, this, &FrmMain::onTimerTestTimeout);
+    connect(cmdWords, &QPushButton::clicked, this, &FrmMain::onCmdWordsClicked);
+    connect(cmdReadWords, &QPushButton::clicked, this, &FrmMain::onCmdReadWordsClicked);
+    connect(cmdRead, &QPushButton::clicked, this, &FrmMain::onCmdReadClicked);
+    connect(TimerWords, &QTimer::timeout, this, &FrmMain::onTimerWordsTimeout);
+    connect(TimerRead, &QTimer::timeout, this, &FrmMain::onTimerReadTimeout);
+    txtRead->installEventFilter(this);
 }
 
 void FrmMain::applyTabOrder() {
@@ -430,22 +436,29 @@ void FrmMain::onTxtInputKeyPress(int code) {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtInput) {
+    if (watched == txtInput || watched == txtRead) {
+        // The key handlings see every character before the box takes it and never swallow it.
+        const auto handle = [this, watched](int code) {
+            if (watched == txtInput) {
+                onTxtInputKeyPress(code);
+            } else {
+                onTxtReadKeyPress(code);
+            }
+        };
         if (event->type() == QEvent::KeyPress) {
-            // The handling sees every character before the box takes it and never swallows it.
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                onTxtInputKeyPress(EnterCode);
+                handle(EnterCode);
             } else if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
                 for (const QChar c : key->text()) {
-                    onTxtInputKeyPress(c.unicode());
+                    handle(c.unicode());
                 }
             }
         } else if (event->type() == QEvent::InputMethod) {
             // Text composed by an input method counts as typed, character by character.
             const auto* input = static_cast<QInputMethodEvent*>(event);
             for (const QChar c : input->commitString()) {
-                onTxtInputKeyPress(c.unicode());
+                handle(c.unicode());
             }
         }
     }

@@ -65,10 +65,21 @@ class FrmMain final : public QWidget {
     // Every character typed into txtInput, before the box takes it; Enter is 13.
     void onTxtInputKeyPress(int code);
     void onTimerTestTimeout();
+    void onCmdWordsClicked();     // the browse entry
+    void onCmdReadWordsClicked(); // the reading entry
+    void onCmdReadClicked();      // the lookup entry
+    void onTimerWordsTimeout();
+    void onTimerReadTimeout();
+    // Every character typed into txtRead, before the box takes it; Enter is 13.
+    void onTxtReadKeyPress(int code);
+    // Runs whenever the window's size or state changes: restored, minimised or resized.
+    void onFormResize();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildControls();
@@ -154,6 +165,8 @@ class FrmMain final : public QWidget {
     QLabel* Label3 = nullptr;
 
     bool m_inTimerTest = false; // a TimerTest tick is never entered again while it runs
+    bool m_inTimerWords = false;
+    bool m_inTimerRead = false;
     QList<QWidget*> m_tabOrder; // every control, in the order of its tab index
 
     // test mode

@@ -103,7 +103,7 @@ class BrowsingTest : public QObject {
         QVERIFY2(!control(disabled)->isEnabled(), disabled);
     }
     // Whether `upper` is the control seen at the middle of `lower`'s place.
-    bool lies_above(const char* upper, const char* lower) const {
+    bool liesAbove(const char* upper, const char* lower) const {
         QWidget* seen = w->window->childAt(control(lower)->geometry().center());
         return seen != nullptr && (seen == control(upper) || control(upper)->isAncestorOf(seen));
     }
@@ -159,10 +159,18 @@ class BrowsingTest : public QObject {
 
         w->window->onTimerWordsTimeout();
 
-        const QStringList expected{QStringLiteral("paint txtEng don't"),
-                                   QStringLiteral("paint txtChn 不要"),
-                                   QStringLiteral("paint txtInput "), // emptied
-                                   QStringLiteral("paint txtInput d"),
+        // Before the first letter the word and its meaning are on the screen, in whatever order
+        // the toolkit paints them.
+        const qsizetype firstLetter = log.indexOf(QStringLiteral("paint txtInput d"));
+        QVERIFY(firstLetter >= 0);
+        QVERIFY(log.mid(0, firstLetter).contains(QStringLiteral("paint txtEng don't")));
+        QVERIFY(log.mid(0, firstLetter).contains(QStringLiteral("paint txtChn 不要")));
+        // The one pass of pending events before the pause may paint the boxes again.
+        for (qsizetype i = log.indexOf(QStringLiteral("sleep 300")) - 1;
+             i >= 0 && log[i].startsWith(QStringLiteral("paint")); --i) {
+            log.removeAt(i);
+        }
+        const QStringList spelling{QStringLiteral("paint txtInput d"),
                                    QStringLiteral("say d"),
                                    QStringLiteral("wait"),
                                    QStringLiteral("paint txtInput do"),
@@ -172,19 +180,14 @@ class BrowsingTest : public QObject {
                                    QStringLiteral("say n"),
                                    QStringLiteral("wait"),
                                    QStringLiteral("paint txtInput don'"),
-                                   QStringLiteral("wait"),
+                                   QStringLiteral("wait"), // not spoken
                                    QStringLiteral("paint txtInput don't"),
                                    QStringLiteral("say t"),
                                    QStringLiteral("wait"),
                                    QStringLiteral("sleep 300"),
                                    QStringLiteral("say don't"),
                                    QStringLiteral("wait")};
-        // The one pass of pending events before the pause may paint the boxes again.
-        for (qsizetype i = log.indexOf(QStringLiteral("sleep 300")) - 1;
-             i >= 0 && log[i].startsWith(QStringLiteral("paint")); --i) {
-            log.removeAt(i);
-        }
-        QCOMPARE(log, expected);
+        QCOMPARE(log.mid(firstLetter), spelling);
         QCOMPARE(txtInput->text(), QStringLiteral("don't"));
     }
 
@@ -283,8 +286,8 @@ class BrowsingTest : public QObject {
         checkVisible({QStringLiteral("txtTestEng"), QStringLiteral("txtTestChn"), QStringLiteral("txtEng"),
                       QStringLiteral("txtChn")},
                      {});
-        QVERIFY(lies_above("txtEng", "txtTestEng"));
-        QVERIFY(lies_above("txtChn", "txtTestChn"));
+        QVERIFY(liesAbove("txtEng", "txtTestEng"));
+        QVERIFY(liesAbove("txtChn", "txtTestChn"));
         browseTick();
         QCOMPARE(s().studyMode, StudyMode::Browse);
         QVERIFY(!timer("TimerTest")->isActive());

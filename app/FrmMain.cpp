@@ -90,8 +90,10 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, const QFont&
 
 } // namespace
 
-FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent, UrlOpener& opener)
-    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes), m_opener(opener) {
+FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, Sleeper& sleeper, UrlOpener& opener,
+                 QWidget* parent)
+    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes), m_sleeper(sleeper),
+      m_opener(opener) {
     setObjectName(QStringLiteral("frmMain"));
     // A sizable frame with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -266,6 +268,12 @@ void FrmMain::buildControls() {
             onOptsysClicked();
         }
     });
+    connect(cmdWords, &QPushButton::clicked, this, &FrmMain::onCmdWordsClicked);
+    connect(cmdReadWords, &QPushButton::clicked, this, &FrmMain::onCmdReadWordsClicked);
+    connect(cmdRead, &QPushButton::clicked, this, &FrmMain::onCmdReadClicked);
+    connect(TimerWords, &QTimer::timeout, this, &FrmMain::onTimerWordsTimeout);
+    connect(TimerRead, &QTimer::timeout, this, &FrmMain::onTimerReadTimeout);
+    txtRead->installEventFilter(this);
 }
 
 void FrmMain::applyTabOrder() {
@@ -471,22 +479,29 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == txtInput) {
+    if (watched == txtInput || watched == txtRead) {
+        // The key handlings see every character before the box takes it and never swallow it.
+        const auto handle = [this, watched](int code) {
+            if (watched == txtInput) {
+                onTxtInputKeyPress(code);
+            } else {
+                onTxtReadKeyPress(code);
+            }
+        };
         if (event->type() == QEvent::KeyPress) {
-            // The handling sees every character before the box takes it and never swallows it.
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                onTxtInputKeyPress(EnterCode);
+                handle(EnterCode);
             } else if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
                 for (const QChar c : key->text()) {
-                    onTxtInputKeyPress(c.unicode());
+                    handle(c.unicode());
                 }
             }
         } else if (event->type() == QEvent::InputMethod) {
             // Text composed by an input method counts as typed, character by character.
             const auto* input = static_cast<QInputMethodEvent*>(event);
             for (const QChar c : input->commitString()) {
-                onTxtInputKeyPress(c.unicode());
+                handle(c.unicode());
             }
         }
     }

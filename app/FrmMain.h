@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sleeper.h"
 #include "StudySession.h"
 #include "data/DataError.h"
 #include "help/FrmHelp.h"
@@ -36,8 +37,10 @@ class FrmMain final : public QWidget, public HelpHost {
     Q_DISABLE_COPY_MOVE(FrmMain)
 
   public:
-    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent = nullptr,
-            UrlOpener& opener = DesktopUrlOpener::shared());
+    // The sleeper serves the pauses of browsing and the opener the help window's home page; tests
+    // hand in ones that do not block.
+    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, Sleeper& sleeper = RealSleeper(),
+            UrlOpener& opener = DesktopUrlOpener::shared(), QWidget* parent = nullptr);
     ~FrmMain() override;
 
     const StudySession& session() const { return m_s; }
@@ -79,10 +82,21 @@ class FrmMain final : public QWidget, public HelpHost {
     void EnableHelpButton() override;
     void EnterLearnMode() override;
     void ReportHelpError(const DataError& error) override;
+    void onCmdWordsClicked();     // the browse entry
+    void onCmdReadWordsClicked(); // the reading entry
+    void onCmdReadClicked();      // the lookup entry
+    void onTimerWordsTimeout();
+    void onTimerReadTimeout();
+    // Every character typed into txtRead, before the box takes it; Enter is 13.
+    void onTxtReadKeyPress(int code);
+    // Runs whenever the window's size or state changes: restored, minimised or resized.
+    void onFormResize();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildControls();
@@ -124,6 +138,7 @@ class FrmMain final : public QWidget, public HelpHost {
     QString m_dataDir;
     SpeechEngine& m_speech;
     MessageBoxes& m_boxes;
+    Sleeper& m_sleeper;
     StudySession m_s;
 
     QScrollBar* VScroll1 = nullptr;
@@ -172,6 +187,8 @@ class FrmMain final : public QWidget, public HelpHost {
     QPointer<FrmHelp> m_help; // loaded at its first showing; gone once closed through its frame
 
     bool m_inTimerTest = false; // a TimerTest tick is never entered again while it runs
+    bool m_inTimerWords = false;
+    bool m_inTimerRead = false;
     QList<QWidget*> m_tabOrder; // every control, in the order of its tab index
 
     // test mode

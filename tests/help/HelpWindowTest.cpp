@@ -59,7 +59,7 @@ struct Fixture {
     Fixture() { data.writeSingleBook({DataFolderBuilder::words(3)}); }
 
     FrmMain& start() {
-        window = std::make_unique<FrmMain>(data.dir(), speech, boxes, nullptr, opener);
+        window = std::make_unique<FrmMain>(data.dir(), speech, boxes, RealSleeper(), opener);
         window->onFormLoad();
         return *window;
     }

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -69,13 +68,6 @@ int main(int argc, char** argv) {
         std::make_unique<EspeakEngine>(options.silent ? EspeakEngine::Output::Silent : EspeakEngine::Output::Automatic);
     if (!options.speechLog.isEmpty()) {
         speech = std::make_unique<SpeechLog>(std::move(speech), options.speechLog);
-    }
-
-    // For the installed-package test only: ends the run on its own after the given milliseconds,
-    // with status 3 when a message box is still open.
-    if (const int quitAfter = qEnvironmentVariableIntValue("XINGHE_TEST_QUIT_AFTER_MS"); quitAfter > 0) {
-        QTimer::singleShot(quitAfter, &app,
-                           [] { QCoreApplication::exit(QApplication::activeModalWidget() != nullptr ? 3 : 0); });
     }
 
     FrmMain window(dataDir, *speech, boxes);

@@ -4,6 +4,7 @@
 
 #include "look/AppIcon.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -41,6 +42,35 @@ Run run(const QString& program, const QStringList& arguments, const QProcessEnvi
                         QString::fromUtf8(process.readAll())};
     }
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+// Starts the program and waits until its window has loaded a unit and spoken the unit's first word
+// (seen in its speech log), then ends it. The status says what kept it from getting that far.
+Run startUntilFirstWord(const QString& program, const QProcessEnvironment& env, const QString& workingDir,
+                        const QString& speechLog) {
+    QFile::remove(speechLog);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDir);
+    process.start(program, {QStringLiteral("--silent"), QStringLiteral("--speech-log"), speechLog});
+    Run result{1, QStringLiteral("no word was spoken within two minutes")};
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired()) {
+        if (process.waitForFinished(200)) {
+            result.output = QStringLiteral("the program ended by itself");
+            break;
+        }
+        QFile log(speechLog);
+        if (log.open(QIODevice::ReadOnly) && log.readAll().contains("\nspeak\t")) {
+            result.status = 0;
+            break;
+        }
+    }
+    process.kill();
+    process.waitForFinished();
+    result.output += QLatin1Char('\n') + QString::fromUtf8(process.readAll());
+    return result;
 }
 
 QMap<QString, QByteArray> fileBytes(const QString& dir) {
@@ -132,7 +162,6 @@ class PackageTest : public QObject {
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XINGHE_TEST_QUIT_AFTER_MS"), QStringLiteral("2000"));
         const QString program = QDir(m_root).filePath(QStringLiteral("usr/bin/xinghe"));
         const QString learnerDir = dataHome + QStringLiteral("/xinghe/data");
         const QString bundledDir = QDir(m_root).filePath(QStringLiteral("usr/share/xinghe/data"));
@@ -142,8 +171,9 @@ class PackageTest : public QObject {
         QVERIFY2(help.output.contains(learnerDir) && help.output.contains(bundledDir), qPrintable(help.output));
         QVERIFY(!QFileInfo::exists(learnerDir));
 
-        // First start: the folder is made and the window opens with no box in the way.
-        const Run first = run(program, {QStringLiteral("--silent")}, env, home, 120000);
+        // First start: the folder is made and the window loads its unit and speaks its first word.
+        const QString speechLog = m_tmp.filePath(QStringLiteral("speech.log"));
+        const Run first = startUntilFirstWord(program, env, home, speechLog);
         QVERIFY2(first.status == 0, qPrintable(QString::number(first.status) + QLatin1Char(' ') + first.output));
         QMap<QString, QByteArray> made = fileBytes(learnerDir);
         QMap<QString, QByteArray> bundled = fileBytes(bundledDir);
@@ -164,7 +194,7 @@ class PackageTest : public QObject {
 
         // A second start keeps the learner's folder as it is.
         const QMap<QString, QByteArray> before = fileBytes(learnerDir);
-        const Run second = run(program, {QStringLiteral("--silent")}, env, home, 120000);
+        const Run second = startUntilFirstWord(program, env, home, speechLog);
         QVERIFY2(second.status == 0, qPrintable(second.output));
         QCOMPARE(fileBytes(learnerDir).keys(), before.keys());
         QCOMPARE(fileBytes(learnerDir).value(QStringLiteral("books.dat")), before.value(QStringLiteral("books.dat")));

@@ -11,6 +11,7 @@ class MessageBoxes;
 struct ProgramOptions {
     QString dataDir; // empty: the folder "data" beside the program
     bool silent = false;
+    QString voice; // one of VoiceNames()
     QString speechLog;
     bool help = false;
     bool version = false;

@@ -68,29 +68,31 @@ int streamSamples(const cst_wave* wave, int start, int size, int, cst_audio_stre
     return CST_AUDIO_STREAM_CONT;
 }
 
-// A long text is synthesized in pieces, so that flite holds only one piece's audio at a time
-// and a newer text cuts in between pieces. A piece ends after a sentence where it can, at a
-// space otherwise; a short text is one piece.
-constexpr qsizetype PieceBytes = 400;
+// A long text is synthesized in pieces: flite renders a piece whole before its first sample,
+// holds only one piece's audio at a time, and a newer text cuts in between pieces. A piece ends
+// at the first sentence end where it can, at a space otherwise; a short text is one piece.
+constexpr qsizetype PieceBytes = 200;
+constexpr qsizetype ShortestPiece = 40;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
 
 qsizetype pieceEnd(const QByteArray& utf8, qsizetype from) {
     const qsizetype limit = from + PieceBytes;
     if (limit >= utf8.size()) {
         return utf8.size();
     }
-    qsizetype space = -1;
-    for (qsizetype i = limit; i > from + PieceBytes / 4; --i) {
-        const char c = utf8.at(i);
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            const char before = utf8.at(i - 1);
-            if (before == '.' || before == '!' || before == '?' || before == ';') {
-                return i;
-            }
-            space = space < 0 ? i : space;
+    for (qsizetype i = from + ShortestPiece; i < limit; ++i) {
+        const char before = utf8.at(i - 1);
+        if (isSpace(utf8.at(i)) && (before == '.' || before == '!' || before == '?' || before == ';')) {
+            return i;
         }
     }
-    if (space > 0) {
-        return space;
+    for (qsizetype i = limit; i > from; --i) {
+        if (isSpace(utf8.at(i))) {
+            return i;
+        }
     }
     qsizetype cut = limit; // no space at all: cut before a UTF-8 lead byte
     while (cut > from + 1 && (static_cast<unsigned char>(utf8.at(cut)) & 0xC0) == 0x80) {

@@ -129,6 +129,7 @@ void EspeakEngine::start() {
     m_state = State::Rendering;
     m_worker = std::make_unique<SpeechWorker>(std::make_unique<EspeakRenderer>(), false, m_clock, "espeak-ng");
     m_worker->setTap(m_tap);
+    m_worker->begin();
 }
 
 void EspeakEngine::Register(const QString&, const QString&) {

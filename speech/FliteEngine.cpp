@@ -199,6 +199,7 @@ void FliteEngine::start() {
     m_worker = std::make_unique<SpeechWorker>(std::make_unique<FliteRenderer>(m_voice), m_output == Output::Automatic,
                                               m_clock, voiceName(m_voice));
     m_worker->setTap(m_tap);
+    m_worker->begin();
 }
 
 void FliteEngine::Register(const QString&, const QString&) {

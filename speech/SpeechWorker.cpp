@@ -51,6 +51,13 @@ SpeechWorker::~SpeechWorker() {
     CloseSoundDevice(m_device);
 }
 
+void SpeechWorker::begin() {
+    std::lock_guard lock(m_mutex);
+    if (!m_thread.joinable()) {
+        m_thread = std::thread(&SpeechWorker::run, this);
+    }
+}
+
 void SpeechWorker::speak(const QByteArray& utf8, int wordsPerMinute) {
     std::lock_guard lock(m_mutex);
     m_job = Job{utf8, wordsPerMinute, ++m_generation};

@@ -63,6 +63,9 @@ class SpeechWorker {
     SpeechWorker(const SpeechWorker&) = delete;
     SpeechWorker& operator=(const SpeechWorker&) = delete;
 
+    // Starts the thread, which starts the renderer and opens the sound device; speak starts it
+    // too when this was not called.
+    void begin();
     // Returns at once; `utf8` should hold something to say.
     void speak(const QByteArray& utf8, int wordsPerMinute);
     bool isSpeaking();

@@ -10,8 +10,8 @@ QStringList VoiceNames() {
             QStringLiteral("espeak")};
 }
 
-// rms was the best understood voice: 89.6 % of 298 CET-4 words recognised exactly, against
-// 16.8 % for espeak-ng.
+// A speech recognizer given CET-4 words understood flite's voices far better than espeak-ng
+// (scripts/measure-voice); rms is the default.
 QString DefaultVoiceName() {
     return QStringLiteral("rms");
 }

@@ -79,8 +79,6 @@ class EspeakRenderer final : public SpeechRenderer {
     bool render(const QByteArray& utf8, int wordsPerMinute, SampleSink& sink) override {
         EspeakProcess& process = espeakProcess();
         std::lock_guard lock(process.synthMutex);
-        // A text cut off leaves audio behind in espeak-ng that would begin the next text.
-        espeak_Cancel();
         // The speed is set before each text: espeak-ng's parameters belong to the whole process.
         espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
         return espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,

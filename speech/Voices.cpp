@@ -10,10 +10,11 @@ QStringList VoiceNames() {
             QStringLiteral("espeak")};
 }
 
-// A speech recognizer given CET-4 words understood flite's voices far better than espeak-ng
-// (scripts/measure-voice); rms is the default.
+// The clearest voice at the speed bar's starting value, 170: a speech recognizer given 600
+// CET-4 words spoken by each voice (scripts/measure-voice) got 86.5 % of them right from awb,
+// 82.8 % from rms and 44.0 % (of 300) from espeak-ng.
 QString DefaultVoiceName() {
-    return QStringLiteral("rms");
+    return QStringLiteral("awb");
 }
 
 std::unique_ptr<VoiceEngine> MakeVoiceEngine(const QString& name, VoiceEngine::Output output,

@@ -8,8 +8,8 @@
 
 namespace xinghe {
 
-// The voices a learner can choose, the default first: "rms", "awb", "slt", "kal16" (flite)
-// and "espeak" (espeak-ng).
+// The voices a learner can choose: "rms", "awb", "slt", "kal16" (flite) and "espeak"
+// (espeak-ng). The default is "awb".
 QStringList VoiceNames();
 QString DefaultVoiceName();
 

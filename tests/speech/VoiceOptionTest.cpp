@@ -23,17 +23,19 @@ void VoiceOptionTest::voice_isParsed_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("voice"); // empty: an error
     const QString prog = QStringLiteral("xinghe");
-    QTest::addRow("default") << QStringList{prog} << QStringLiteral("rms");
+    QTest::addRow("default") << QStringList{prog} << QStringLiteral("awb");
+    QTest::addRow("rms") << QStringList{prog, QStringLiteral("--voice"), QStringLiteral("rms")}
+                         << QStringLiteral("rms");
     QTest::addRow("espeak") << QStringList{prog, QStringLiteral("--voice"), QStringLiteral("espeak")}
                             << QStringLiteral("espeak");
     QTest::addRow("equals_form") << QStringList{prog, QStringLiteral("--voice=kal16")} << QStringLiteral("kal16");
     QTest::addRow("with_other_options") << QStringList{prog,
                                                        QStringLiteral("--silent"),
                                                        QStringLiteral("--voice"),
-                                                       QStringLiteral("awb"),
+                                                       QStringLiteral("slt"),
                                                        QStringLiteral("--data"),
                                                        QStringLiteral("/d")}
-                                        << QStringLiteral("awb");
+                                        << QStringLiteral("slt");
     QTest::addRow("unknown") << QStringList{prog, QStringLiteral("--voice"), QStringLiteral("bob")} << QString();
     QTest::addRow("wrong_case") << QStringList{prog, QStringLiteral("--voice"), QStringLiteral("RMS")} << QString();
     QTest::addRow("empty") << QStringList{prog, QStringLiteral("--voice=")} << QString();
@@ -53,7 +55,7 @@ void VoiceOptionTest::voice_isParsed() {
 void VoiceOptionTest::help_namesTheVoices() {
     const QString usage = UsageText();
     QVERIFY2(usage.contains(QStringLiteral("--voice NAME")), qPrintable(usage));
-    QVERIFY2(usage.contains(QStringLiteral("rms, awb, slt, kal16, espeak (default rms)")), qPrintable(usage));
+    QVERIFY2(usage.contains(QStringLiteral("rms, awb, slt, kal16, espeak (default awb)")), qPrintable(usage));
 }
 
 void VoiceOptionTest::unknownVoice_endsWithStatus2AndTheNames() {
@@ -73,7 +75,7 @@ void VoiceOptionTest::everyName_makesAnEngine() {
         QVERIFY2(MakeVoiceEngine(name, VoiceEngine::Output::Silent), qPrintable(name));
     }
     QVERIFY(!MakeVoiceEngine(QStringLiteral("bob"), VoiceEngine::Output::Silent));
-    QCOMPARE(DefaultVoiceName(), QStringLiteral("rms"));
+    QCOMPARE(DefaultVoiceName(), QStringLiteral("awb"));
 }
 
 QTEST_GUILESS_MAIN(VoiceOptionTest)

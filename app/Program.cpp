@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "data/AtomicFile.h"
 #include "data/DataFolder.h"
+#include "speech/Voices.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -20,6 +21,8 @@ struct Parser {
     QCommandLineParser parser;
     QCommandLineOption data{QStringLiteral("data"), QStringLiteral("Use the data folder DIR."), QStringLiteral("DIR")};
     QCommandLineOption silent{QStringLiteral("silent"), QStringLiteral("Speak without sound (same timing).")};
+    QCommandLineOption voice{QStringLiteral("voice"), QStringLiteral("Speak with the voice NAME."),
+                             QStringLiteral("NAME"), DefaultVoiceName()};
     QCommandLineOption speechLog{QStringLiteral("speech-log"), QStringLiteral("Append every speech request to FILE."),
                                  QStringLiteral("FILE")};
     QCommandLineOption help{QStringLiteral("help"), QStringLiteral("Show this help and end.")};
@@ -28,7 +31,7 @@ struct Parser {
     Parser() {
         parser.setApplicationDescription(QStringLiteral("星河记词 - a vocabulary trainer."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({data, silent, speechLog, help, version});
+        parser.addOptions({data, silent, voice, speechLog, help, version});
     }
 };
 
@@ -47,6 +50,12 @@ ProgramOptions ParseOptions(const QStringList& arguments) {
     }
     options.dataDir = p.parser.value(p.data);
     options.silent = p.parser.isSet(p.silent);
+    options.voice = p.parser.value(p.voice);
+    if (!VoiceNames().contains(options.voice)) {
+        options.error = QStringLiteral("Unknown voice '%1'; the voices are: %2.")
+                            .arg(options.voice, VoiceNames().join(QStringLiteral(", ")));
+        return options;
+    }
     options.speechLog = p.parser.value(p.speechLog);
     options.help = p.parser.isSet(p.help);
     options.version = p.parser.isSet(p.version);
@@ -54,16 +63,18 @@ ProgramOptions ParseOptions(const QStringList& arguments) {
 }
 
 QString UsageText() {
-    return QStringLiteral("Usage: xinghe [--data DIR] [--silent] [--speech-log FILE] [--help] [--version]\n"
-                          "\n"
-                          "星河记词, a vocabulary trainer.\n"
-                          "\n"
-                          "  --data DIR         use the data folder DIR (default: data/ beside the program when\n"
-                          "                     it exists, else your own folder, see below)\n"
-                          "  --silent           speak without sound, with the same timing\n"
-                          "  --speech-log FILE  append every speech request to FILE\n"
-                          "  --help             show this help and end\n"
-                          "  --version          show the version and end\n");
+    return QStringLiteral(
+               "Usage: xinghe [--data DIR] [--silent] [--voice NAME] [--speech-log FILE] [--help] [--version]\n"
+               "\n"
+               "星河记词, a vocabulary trainer.\n"
+               "\n"
+               "  --data DIR         use the data folder DIR (default: data/ beside the program)\n"
+               "  --silent           speak without sound, with the same timing\n"
+               "  --voice NAME       speak with the voice NAME: %1 (default %2)\n"
+               "  --speech-log FILE  append every speech request to FILE\n"
+               "  --help             show this help and end\n"
+               "  --version          show the version and end\n")
+        .arg(VoiceNames().join(QStringLiteral(", ")), DefaultVoiceName());
 }
 
 QString VersionText() {

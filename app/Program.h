@@ -11,6 +11,7 @@ class MessageBoxes;
 struct ProgramOptions {
     QString dataDir; // empty: chosen by ChooseDataFolder
     bool silent = false;
+    QString voice; // one of VoiceNames()
     QString speechLog;
     bool help = false;
     bool version = false;

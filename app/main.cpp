@@ -4,8 +4,8 @@
 #include "MessageBoxes.h"
 #include "Program.h"
 #include "look/Look.h"
-#include "speech/EspeakEngine.h"
 #include "speech/SpeechLog.h"
+#include "speech/Voices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     // The engine starts in Register, after the window is shown.
     std::unique_ptr<SpeechEngine> speech =
-        std::make_unique<EspeakEngine>(options.silent ? EspeakEngine::Output::Silent : EspeakEngine::Output::Automatic);
+        MakeVoiceEngine(options.voice, options.silent ? VoiceEngine::Output::Silent : VoiceEngine::Output::Automatic);
     if (!options.speechLog.isEmpty()) {
         speech = std::make_unique<SpeechLog>(std::move(speech), options.speechLog);
     }

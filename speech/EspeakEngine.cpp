@@ -1,15 +1,16 @@
 #include "speech/EspeakEngine.h"
 
+#include "speech/SoundDevice.h"
+#include "speech/SpeechWorker.h"
+
 #include <QByteArray>
+#include <QThread>
 #include <QtGlobal>
 
 #include <espeak-ng/speak_lib.h>
-#include <pcaudiolib/audio.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
+#include <mutex>
 
 namespace xinghe {
 
@@ -21,8 +22,8 @@ namespace {
 struct EspeakProcess {
     bool started = false;
     bool playback = false;
-    int sampleRate = -1; // -1: espeak-ng could not start
-    bool noDeviceTold = false;
+    int sampleRate = -1;   // -1: espeak-ng could not start
+    std::mutex synthMutex; // rendering engines take turns: espeak-ng's state is one per process
 
     EspeakProcess() = default;
     EspeakProcess(const EspeakProcess&) = delete;
@@ -39,12 +40,12 @@ EspeakProcess& espeakProcess() {
     return process;
 }
 
-// Rendering is synchronous: espeak_Synth calls this before it returns, on the caller's thread.
-// The user data of every event is the sample buffer of the engine that asked.
-int collectSamples(short* wav, int count, espeak_EVENT* events) {
-    auto* samples = events ? static_cast<std::vector<short>*>(events->user_data) : nullptr;
-    if (samples && wav && count > 0) {
-        samples->insert(samples->end(), wav, wav + count);
+// Rendering is synchronous: espeak_Synth calls this before it returns, on the rendering
+// thread. The user data of every event is the sink of the text; returning 1 stops the text.
+int passSamples(short* wav, int count, espeak_EVENT* events) {
+    auto* sink = events ? static_cast<SampleSink*>(events->user_data) : nullptr;
+    if (sink && wav && count > 0 && !sink->write(wav, count)) {
+        return 1;
     }
     return 0;
 }
@@ -63,7 +64,7 @@ bool startEspeak(bool playback) {
         qWarning("speech: espeak-ng could not start; nothing will be spoken");
         return false;
     }
-    espeak_SetSynthCallback(collectSamples);
+    espeak_SetSynthCallback(passSamples);
     // Selected by language: espeak_SetVoiceByName("en-gb") reports "not found" and keeps the old voice.
     espeak_VOICE voice{};
     voice.languages = "en-us";
@@ -71,43 +72,24 @@ bool startEspeak(bool playback) {
     return true;
 }
 
-// ALSA prints about nine lines of errors when it finds no card. libasound is already loaded
-// (pcaudiolib links it), so its error handler is reached through the dynamic linker instead of
-// linking libasound for this one call.
-extern "C" {
-using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
-static void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-}
-
-class QuietAlsa {
+/** espeak-ng started without playback, driven by a SpeechWorker. */
+class EspeakRenderer final : public SpeechRenderer {
   public:
-    QuietAlsa() : m_set(reinterpret_cast<AlsaSetErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) {
-        if (m_set) {
-            m_set(ignoreAlsaError);
-        }
+    int start() override { return espeakProcess().sampleRate; }
+    bool render(const QByteArray& utf8, int wordsPerMinute, SampleSink& sink) override {
+        EspeakProcess& process = espeakProcess();
+        std::lock_guard lock(process.synthMutex);
+        // The speed is set before each text: espeak-ng's parameters belong to the whole process.
+        espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+        return espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                            espeakCHARS_UTF8, nullptr, &sink) == EE_OK;
     }
-    ~QuietAlsa() {
-        if (m_set) {
-            m_set(nullptr); // back to ALSA's own handler
-        }
-    }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
-
-  private:
-    AlsaSetErrorHandler m_set;
 };
-
-qint64 monotonicMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
 EspeakEngine::EspeakEngine(Output output, Clock clock)
-    : m_output(output), m_clock(clock ? std::move(clock) : Clock(monotonicMilliseconds)) {}
+    : m_output(output), m_clock(clock ? std::move(clock) : Clock(MonotonicMilliseconds)) {}
 
 EspeakEngine::~EspeakEngine() {
     if (m_state == State::Playing) {
@@ -116,18 +98,7 @@ EspeakEngine::~EspeakEngine() {
 }
 
 bool EspeakEngine::soundDeviceFound() {
-    // The same output pcaudiolib gives espeak-ng: PulseAudio first, then ALSA.
-    QuietAlsa quiet;
-    audio_object* device = create_audio_device_object(nullptr, "xinghe", "probe");
-    if (!device) {
-        return false;
-    }
-    const bool opened = audio_object_open(device, AUDIO_OBJECT_FORMAT_S16LE, 22050, 1) == 0;
-    if (opened) {
-        audio_object_close(device);
-    }
-    audio_object_destroy(device);
-    return opened;
+    return SoundDeviceFound();
 }
 
 // Deferred to the first request: the window is shown before Register, and a start costs tens
@@ -136,21 +107,27 @@ void EspeakEngine::start() {
     if (m_state != State::NotStarted) {
         return;
     }
-    EspeakProcess& process = espeakProcess();
     bool playback = false;
     if (m_output == Output::Automatic) {
-        playback = soundDeviceFound();
-        if (!playback && !process.noDeviceTold) {
-            process.noDeviceTold = true;
-            qWarning("speech: no sound device found; words are not heard");
+        playback = SoundDeviceFound();
+        if (!playback) {
+            TellNoSoundDevice();
         }
     }
     if (!startEspeak(playback)) {
         m_state = State::Mute;
         return;
     }
+    const EspeakProcess& process = espeakProcess();
     m_sampleRate = process.sampleRate;
-    m_state = process.playback ? State::Playing : State::Rendering;
+    if (process.playback) {
+        m_state = State::Playing;
+        return;
+    }
+    m_state = State::Rendering;
+    m_worker = std::make_unique<SpeechWorker>(std::make_unique<EspeakRenderer>(), false, m_clock, "espeak-ng");
+    m_worker->setTap(m_tap);
+    m_worker->begin();
 }
 
 void EspeakEngine::Register(const QString&, const QString&) {
@@ -159,23 +136,18 @@ void EspeakEngine::Register(const QString&, const QString&) {
 
 void EspeakEngine::Speak(const QString& text) {
     start();
-    if (m_state == State::Mute) {
+    if (m_state == State::Mute || IsBlankText(text)) {
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    // The speed is set before each text: espeak-ng's parameters belong to the whole process.
     if (m_state == State::Playing) {
         espeak_Cancel(); // a Synth while speaking would wait behind the running speech
         espeak_SetParameter(espeakRATE, m_wordsPerMinute, 0);
-        espeak_Synth(utf8.constData(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                     nullptr, nullptr);
         return;
     }
-    const qint64 now = m_clock();
-    m_samples.clear();
-    espeak_SetParameter(espeakRATE, m_wordsPerMinute, 0);
-    espeak_Synth(utf8.constData(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &m_samples);
-    const auto samples = static_cast<qint64>(m_samples.size());
-    m_silentUntil = now + (samples * 1000 + m_sampleRate - 1) / m_sampleRate;
+    m_worker->speak(utf8, m_wordsPerMinute);
 }
 
 void EspeakEngine::Speed(int wordsPerMinute) {
@@ -187,12 +159,40 @@ bool EspeakEngine::IsSpeaking() {
     case State::Playing:
         return espeak_IsPlaying() != 0;
     case State::Rendering:
-        return m_clock() < m_silentUntil;
+        return m_worker->isSpeaking();
     case State::NotStarted:
     case State::Mute:
         break;
     }
     return false;
+}
+
+void EspeakEngine::setTap(Tap tap) {
+    m_tap = std::move(tap);
+    if (m_worker) {
+        m_worker->setTap(m_tap);
+    }
+}
+
+bool EspeakEngine::waitForRendering(int timeoutMs) {
+    if (m_worker) {
+        return m_worker->waitForRendering(timeoutMs);
+    }
+    for (int waited = 0; m_state == State::Playing && espeak_IsPlaying() != 0; waited += 5) {
+        if (waited >= timeoutMs) {
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+qint64 EspeakEngine::renderedSamples() {
+    return m_worker ? m_worker->renderedSamples() : 0;
+}
+
+std::vector<short> EspeakEngine::keptSamples() {
+    return m_worker ? m_worker->keptSamples() : std::vector<short>();
 }
 
 } // namespace xinghe

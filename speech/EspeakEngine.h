@@ -1,32 +1,23 @@
 #pragma once
 
-#include "speech/SpeechEngine.h"
+#include "speech/VoiceEngine.h"
 
-#include <QtGlobal>
-
-#include <functional>
-#include <vector>
+#include <memory>
 
 namespace xinghe {
 
+class SpeechWorker;
+
 /**
- * English speech from espeak-ng. With a sound device the words are heard; without one (or in
- * silent mode) the text is rendered into a buffer and the engine reports speaking for as long as
- * the audio would last, so the program's timing is the same on every machine.
+ * English speech from espeak-ng. With a sound device espeak-ng plays the words itself; without
+ * one (or in silent mode) they are rendered on a thread of their own and only counted.
  *
  * espeak-ng keeps its state per process and cannot be started again once terminated: the first
- * engine that needs it starts it, its output (sound device or buffer) then holds for the whole
- * process, and it is terminated at exit. Keep one engine alive at a time.
+ * engine that needs it starts it, its output (sound device or rendering) then holds for the
+ * whole process, and it is terminated at exit. Keep one engine alive at a time.
  */
-class EspeakEngine final : public SpeechEngine {
+class EspeakEngine final : public VoiceEngine {
   public:
-    enum class Output {
-        Automatic, // the sound device when one is found, silent rendering otherwise
-        Silent,    // never a sound, the same timing
-    };
-    // Milliseconds from any fixed point; the default is a monotonic clock.
-    using Clock = std::function<qint64()>;
-
     explicit EspeakEngine(Output output = Output::Automatic, Clock clock = {});
     ~EspeakEngine() override;
     EspeakEngine(const EspeakEngine&) = delete;
@@ -37,11 +28,12 @@ class EspeakEngine final : public SpeechEngine {
     void Speed(int wordsPerMinute) override;
     bool IsSpeaking() override;
 
-    // True once speech goes to a sound device; false while nothing has started or when silent.
-    bool playsSound() const { return m_state == State::Playing; }
-    // The last text rendered silently: 16-bit mono samples at sampleRate() per second.
-    const std::vector<short>& lastSamples() const { return m_samples; }
-    int sampleRate() const { return m_sampleRate; }
+    void setTap(Tap tap) override;
+    bool waitForRendering(int timeoutMs) override;
+    qint64 renderedSamples() override;
+    std::vector<short> keptSamples() override;
+    int sampleRate() override { return m_sampleRate; }
+    bool playsSound() override { return m_state == State::Playing; }
 
     // Whether a sound output can be opened right now.
     static bool soundDeviceFound();
@@ -53,11 +45,11 @@ class EspeakEngine final : public SpeechEngine {
 
     Output m_output;
     Clock m_clock;
+    Tap m_tap;
     State m_state = State::NotStarted;
     int m_wordsPerMinute = 170;
     int m_sampleRate = 0;
-    std::vector<short> m_samples;
-    qint64 m_silentUntil = 0; // clock time at which the rendered audio would have ended
+    std::unique_ptr<SpeechWorker> m_worker; // while rendering
 };
 
 } // namespace xinghe

@@ -7,6 +7,10 @@
 
 namespace xinghe {
 
+bool IsBlankText(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
 void WaitWhileSpeaking(SpeechEngine& engine, int ms) {
     while (engine.IsSpeaking()) {
         QCoreApplication::processEvents();

@@ -12,11 +12,15 @@ class SpeechEngine {
     // Called once, at the first start-up, before any other call.
     virtual void Register(const QString& site, const QString& app) = 0;
     // Starts speaking; speech still running is cut off, so the newest text is heard at once.
+    // An empty text (or one of nothing but spaces) is not spoken and cuts nothing off.
     virtual void Speak(const QString& text) = 0;
     // Words per minute: the speed bar's 90 ... 300.
     virtual void Speed(int wordsPerMinute) = 0;
     virtual bool IsSpeaking() = 0;
 };
+
+// Whether Speak has nothing to say in `text`: empty, or nothing but spaces and line breaks.
+bool IsBlankText(const QString& text);
 
 // While the engine speaks: process pending window events, then sleep `ms` milliseconds.
 // Returns at once when the engine is silent.

@@ -1,0 +1,251 @@
+#include "speech/FliteEngine.h"
+
+#include "speech/SpeechWorker.h"
+
+#include <flite/flite.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <mutex>
+
+extern "C" {
+cst_voice* register_cmu_us_rms(const char* voxdir);
+cst_voice* register_cmu_us_awb(const char* voxdir);
+cst_voice* register_cmu_us_slt(const char* voxdir);
+cst_voice* register_cmu_us_kal16(const char* voxdir);
+}
+
+namespace xinghe {
+
+namespace {
+
+// flite's voices and its error hook are shared by the whole process: one text at a time.
+std::mutex fliteMutex;
+
+cst_voice* loadVoice(FliteEngine::Voice voice) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { flite_init(); });
+    // Each register function builds its voice once and hands out the same one afterwards.
+    switch (voice) {
+    case FliteEngine::Voice::Rms:
+        return register_cmu_us_rms(nullptr);
+    case FliteEngine::Voice::Awb:
+        return register_cmu_us_awb(nullptr);
+    case FliteEngine::Voice::Slt:
+        return register_cmu_us_slt(nullptr);
+    case FliteEngine::Voice::Kal16:
+        return register_cmu_us_kal16(nullptr);
+    }
+    return nullptr;
+}
+
+// On an internal error flite calls exit() unless an error jump is set: it then jumps back here
+// (leaving its half-built utterance behind) and the text counts as failed. Nothing with a
+// destructor may live in this function.
+cst_utterance* synthesizeGuarded(const char* text, cst_voice* voice) {
+    jmp_buf onError;
+    jmp_buf* previous = cst_errjmp;
+    cst_utterance* volatile utterance = nullptr;
+    cst_errjmp = &onError;
+    if (setjmp(onError) == 0) {
+        utterance = flite_synth_text(text, voice);
+    }
+    cst_errjmp = previous;
+    return utterance;
+}
+
+struct Stream {
+    SampleSink* sink = nullptr;
+    bool stopped = false;
+};
+
+int streamSamples(const cst_wave* wave, int start, int size, int, cst_audio_streaming_info* info) {
+    auto* stream = static_cast<Stream*>(info->userdata);
+    if (stream->stopped || !stream->sink->write(wave->samples + start, size)) {
+        stream->stopped = true;
+        return CST_AUDIO_STREAM_STOP;
+    }
+    return CST_AUDIO_STREAM_CONT;
+}
+
+// A long text is synthesized in pieces: flite renders a piece whole before its first sample,
+// holds only one piece's audio at a time, and a newer text cuts in between pieces. A piece ends
+// at the first sentence end where it can, at a space otherwise; a short text is one piece.
+constexpr qsizetype PieceBytes = 200;
+constexpr qsizetype ShortestPiece = 40;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+qsizetype pieceEnd(const QByteArray& utf8, qsizetype from) {
+    const qsizetype limit = from + PieceBytes;
+    if (limit >= utf8.size()) {
+        return utf8.size();
+    }
+    for (qsizetype i = from + ShortestPiece; i < limit; ++i) {
+        const char before = utf8.at(i - 1);
+        if (isSpace(utf8.at(i)) && (before == '.' || before == '!' || before == '?' || before == ';')) {
+            return i;
+        }
+    }
+    for (qsizetype i = limit; i > from; --i) {
+        if (isSpace(utf8.at(i))) {
+            return i;
+        }
+    }
+    qsizetype cut = limit; // no space at all: cut before a UTF-8 lead byte
+    while (cut > from + 1 && (static_cast<unsigned char>(utf8.at(cut)) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return cut;
+}
+
+class FliteRenderer final : public SpeechRenderer {
+  public:
+    explicit FliteRenderer(FliteEngine::Voice voice) : m_which(voice) {}
+
+    int start() override {
+        std::lock_guard lock(fliteMutex);
+        m_voice = loadVoice(m_which);
+        return m_voice ? flite_get_param_int(m_voice->features, "sample_rate", 0) : 0;
+    }
+
+    bool render(const QByteArray& utf8, int wordsPerMinute, SampleSink& sink) override {
+        Stream stream{&sink, false};
+        for (qsizetype from = 0; from < utf8.size() && !stream.stopped;) {
+            const qsizetype end = pieceEnd(utf8, from);
+            const QByteArray piece = utf8.mid(from, end - from);
+            from = end;
+            if (!renderPiece(piece, wordsPerMinute, stream)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    bool renderPiece(const QByteArray& piece, int wordsPerMinute, Stream& stream) {
+        std::lock_guard lock(fliteMutex);
+        flite_feat_set_float(m_voice->features, "duration_stretch",
+                             static_cast<float>(FliteEngine::durationStretch(m_which, wordsPerMinute)));
+        cst_audio_streaming_info* info = new_audio_streaming_info();
+        info->asc = streamSamples;
+        info->userdata = &stream;
+        flite_feat_set(m_voice->features, "streaming_info", audio_streaming_info_val(info));
+        cst_utterance* utterance = synthesizeGuarded(piece.constData(), m_voice);
+        flite_feat_remove(m_voice->features, "streaming_info");
+        if (!utterance) {
+            return false;
+        }
+        delete_utterance(utterance);
+        return true;
+    }
+
+    FliteEngine::Voice m_which;
+    cst_voice* m_voice = nullptr;
+};
+
+const char* voiceName(FliteEngine::Voice voice) {
+    switch (voice) {
+    case FliteEngine::Voice::Rms:
+        return "flite rms";
+    case FliteEngine::Voice::Awb:
+        return "flite awb";
+    case FliteEngine::Voice::Slt:
+        return "flite slt";
+    case FliteEngine::Voice::Kal16:
+        return "flite kal16";
+    }
+    return "flite";
+}
+
+} // namespace
+
+FliteEngine::FliteEngine(Voice voice, Output output, Clock clock)
+    : m_voice(voice), m_output(output), m_clock(clock ? std::move(clock) : Clock(MonotonicMilliseconds)) {}
+
+FliteEngine::~FliteEngine() = default;
+
+// Matched to espeak-ng by the heard part of 30 CET-4 words spoken one at a time (first to last
+// sample above 500): espeak-ng takes 11.4 + 81,437 / wpm ms a word (916, 492 and 283 ms at 90,
+// 170 and 300), a flite voice a fixed time a word at stretch 1, and its time grows in proportion
+// to the stretch. flite's silence before and after a text (230 ms for rms) is left as it is.
+double FliteEngine::durationStretch(Voice voice, int wordsPerMinute) {
+    const double espeakMs = 11.4 + 81437.0 / std::clamp(wordsPerMinute, 80, 450);
+    double voiceMs = 0; // the heard part of a word at stretch 1
+    switch (voice) {
+    case Voice::Rms:
+        voiceMs = 579.7;
+        break;
+    case Voice::Awb:
+        voiceMs = 525.3;
+        break;
+    case Voice::Slt:
+        voiceMs = 550.6;
+        break;
+    case Voice::Kal16:
+        voiceMs = 425.8;
+        break;
+    }
+    return espeakMs / voiceMs;
+}
+
+// The voice is loaded on the rendering thread, so the window never waits for it.
+void FliteEngine::start() {
+    if (m_worker) {
+        return;
+    }
+    m_worker = std::make_unique<SpeechWorker>(std::make_unique<FliteRenderer>(m_voice), m_output == Output::Automatic,
+                                              m_clock, voiceName(m_voice));
+    m_worker->setTap(m_tap);
+    m_worker->begin();
+}
+
+void FliteEngine::Register(const QString&, const QString&) {
+    start();
+}
+
+void FliteEngine::Speak(const QString& text) {
+    start();
+    if (!IsBlankText(text)) {
+        m_worker->speak(text.toUtf8(), m_wordsPerMinute);
+    }
+}
+
+void FliteEngine::Speed(int wordsPerMinute) {
+    m_wordsPerMinute = std::clamp(wordsPerMinute, 80, 450);
+}
+
+bool FliteEngine::IsSpeaking() {
+    return m_worker && m_worker->isSpeaking();
+}
+
+void FliteEngine::setTap(Tap tap) {
+    m_tap = std::move(tap);
+    if (m_worker) {
+        m_worker->setTap(m_tap);
+    }
+}
+
+bool FliteEngine::waitForRendering(int timeoutMs) {
+    return !m_worker || m_worker->waitForRendering(timeoutMs);
+}
+
+qint64 FliteEngine::renderedSamples() {
+    return m_worker ? m_worker->renderedSamples() : 0;
+}
+
+std::vector<short> FliteEngine::keptSamples() {
+    return m_worker ? m_worker->keptSamples() : std::vector<short>();
+}
+
+int FliteEngine::sampleRate() {
+    return m_worker ? m_worker->sampleRate() : 0;
+}
+
+bool FliteEngine::playsSound() {
+    return m_worker && m_worker->playsSound();
+}
+
+} // namespace xinghe

@@ -1,0 +1,17 @@
+#pragma once
+
+struct audio_object;
+
+namespace xinghe {
+
+// The sound output pcaudiolib gives: PulseAudio first, then ALSA. Without a sound card ALSA
+// prints about nine lines of errors for every attempt; these calls keep them quiet.
+bool SoundDeviceFound();
+// An open 16-bit mono output at `rate` samples per second, or null when there is none.
+audio_object* OpenSoundDevice(int rate, const char* description);
+void CloseSoundDevice(audio_object* device);
+
+// "speech: no sound device found; words are not heard", once per process.
+void TellNoSoundDevice();
+
+} // namespace xinghe

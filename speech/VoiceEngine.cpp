@@ -1,0 +1,12 @@
+#include "speech/VoiceEngine.h"
+
+#include <chrono>
+
+namespace xinghe {
+
+qint64 MonotonicMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace xinghe

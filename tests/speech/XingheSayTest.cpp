@@ -1,0 +1,143 @@
+// xinghe-say is run as a program, the way the voice measurement uses it.
+
+#include "Audio.h"
+#include "speech/Voices.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace xinghe;
+using namespace xinghe::test;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString error;
+};
+
+Run say(const QStringList& args) {
+    QProcess program;
+    program.start(QStringLiteral(XINGHE_SAY), args);
+    Run run;
+    if (program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = program.exitCode();
+    }
+    run.error = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+quint32 at32(const QByteArray& bytes, qsizetype offset) {
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+quint16 at16(const QByteArray& bytes, qsizetype offset) {
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+} // namespace
+
+class XingheSayTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void out_writesTheEnginesSamplesAsWav_data();
+    void out_writesTheEnginesSamplesAsWav();
+    void badCommandLine_endsWithStatus2_data();
+    void badCommandLine_endsWithStatus2();
+    void unwritableOut_failsWithoutAFile();
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+void XingheSayTest::out_writesTheEnginesSamplesAsWav_data() {
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("rate");
+    QTest::addRow("rms") << QStringLiteral("rms") << 170 << 16000;
+    QTest::addRow("kal16_fast") << QStringLiteral("kal16") << 300 << 16000;
+    QTest::addRow("espeak_slow") << QStringLiteral("espeak") << 90 << 22050;
+}
+
+// The file holds exactly what the program's engine renders for the same word and speed.
+void XingheSayTest::out_writesTheEnginesSamplesAsWav() {
+    QFETCH(QString, voice);
+    QFETCH(int, speed);
+    QFETCH(int, rate);
+    const QString path = m_dir.filePath(voice + QStringLiteral(".wav"));
+    const Run run = say({QStringLiteral("--voice"), voice, QStringLiteral("--speed"), QString::number(speed),
+                         QStringLiteral("--out"), path, QStringLiteral("apple")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.error, QString());
+
+    std::unique_ptr<VoiceEngine> engine = MakeVoiceEngine(voice, VoiceEngine::Output::Silent);
+    engine->Speed(speed);
+    engine->Speak(QStringLiteral("apple"));
+    QVERIFY(renderedMs(*engine) > 200);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray wav = file.readAll();
+    QVERIFY(wav.size() >= 44);
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    QCOMPARE(at32(wav, 4), quint32(wav.size() - 8));
+    QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(at32(wav, 16), 16u); // format block size
+    QCOMPARE(at16(wav, 20), 1u);  // PCM
+    QCOMPARE(at16(wav, 22), 1u);  // mono
+    QCOMPARE(at32(wav, 24), quint32(rate));
+    QCOMPARE(at32(wav, 28), quint32(rate * 2));
+    QCOMPARE(at16(wav, 32), 2u);  // bytes a frame
+    QCOMPARE(at16(wav, 34), 16u); // bits a sample
+    QCOMPARE(wav.mid(36, 4), QByteArray("data"));
+    QCOMPARE(at32(wav, 40), quint32(wav.size() - 44));
+    // flite's voices vary a little from one rendering to the next, not in length.
+    QCOMPARE(qint64{at32(wav, 40)}, engine->renderedSamples() * 2);
+    std::vector<short> samples(static_cast<std::size_t>(wav.size() - 44) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<short>(at16(wav, 44 + static_cast<qsizetype>(i) * 2));
+    }
+    QVERIFY(loudness(samples).peak > 4000);
+}
+
+void XingheSayTest::badCommandLine_endsWithStatus2_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("unknown_voice") << QStringList{QStringLiteral("--voice"), QStringLiteral("bob"),
+                                                  QStringLiteral("apple")}
+                                   << QStringLiteral(
+                                          "unknown voice 'bob'; the voices are: rms, awb, slt, kal16, espeak");
+    QTest::addRow("speed_too_low") << QStringList{QStringLiteral("--speed"), QStringLiteral("80"),
+                                                  QStringLiteral("apple")}
+                                   << QStringLiteral("--speed takes words per minute from 90 to 300");
+    QTest::addRow("speed_not_a_number") << QStringList{QStringLiteral("--speed"), QStringLiteral("fast"),
+                                                       QStringLiteral("apple")}
+                                        << QStringLiteral("--speed takes words per minute from 90 to 300");
+    QTest::addRow("no_text") << QStringList{QStringLiteral("--voice"), QStringLiteral("rms")}
+                             << QStringLiteral("nothing to say");
+    QTest::addRow("missing_value") << QStringList{QStringLiteral("apple"), QStringLiteral("--out")}
+                                   << QStringLiteral("--out needs a value");
+}
+
+void XingheSayTest::badCommandLine_endsWithStatus2() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run run = say(args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.error.startsWith(QStringLiteral("xinghe-say: ") + message), qPrintable(run.error));
+}
+
+void XingheSayTest::unwritableOut_failsWithoutAFile() {
+    const QString path = m_dir.filePath(QStringLiteral("missing/folder/apple.wav"));
+    const Run run = say({QStringLiteral("--out"), path, QStringLiteral("apple")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.error.startsWith(QStringLiteral("xinghe-say: ")), qPrintable(run.error));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(XingheSayTest)
+#include "XingheSayTest.moc"

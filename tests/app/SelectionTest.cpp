@@ -312,6 +312,19 @@ class SelectionTest : public QObject {
         QCOMPARE(w.sharFile(), sharBytes(shar(1, 3, 1)));
     }
 
+    void ownChoice_duringLookupLeavesTheFocus() {
+        Selection w(shar(1, 2, 1));
+        w.writeSchedule("2,1,2,1,3");
+        w.started();
+        w.find<QPushButton>(QStringLiteral("cmdRead"))->click();
+        auto* lookup = w.find<QPlainTextEdit>(QStringLiteral("txtRead"));
+        QVERIFY(lookup->hasFocus());
+        w.ownChoice()->click();
+        QVERIFY(lookup->hasFocus());
+        QVERIFY(!w.input()->isVisible());
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 2, 0)));
+    }
+
     void guided_leftOnTheHardSectionShowsItsNumber() {
         Selection w(shar(1, 1, 1));
         w.writeSchedule("4,3,4,4");

@@ -101,6 +101,12 @@ Result<QString> decode(QByteArrayView bytes, const QString& file) {
             invalidLength = 0;
         }
         const qint64 offset = (source - begin) - invalidLength;
+        // A lone 0xFF before the sequence that stopped the converter came through as its
+        // private-use character: it is the first bad byte.
+        const qsizetype lone = QStringView(text).first(written).indexOf(QChar(LoneFFChar));
+        if (lone >= 0) {
+            return DataError{file, QStringLiteral("含有代码页 936 中无效的字节"), byteOffsetOf(bytes, lone)};
+        }
         const QString reason = status == U_TRUNCATED_CHAR_FOUND ? QStringLiteral("文本在一个双字节字符中间结束")
                                                                 : QStringLiteral("含有代码页 936 中无效的字节");
         return DataError{file, reason, offset};

@@ -61,9 +61,10 @@ Status RecordFile::write(int record, const QByteArray& bytes) const {
     if (record < 1 || bytes.size() != m_length) {
         return badRecord(m_path, record);
     }
-    // Read-write without truncation: every byte outside this record stays as it is.
+    // Read-write without truncation: every byte outside this record stays as it is. Unbuffered, so
+    // that each write reaches the system at once and a refused or short write is seen here.
     QFile file(m_path);
-    if (Status opened = openExisting(file, QIODevice::ReadWrite); !opened) {
+    if (Status opened = openExisting(file, QIODevice::ReadWrite | QIODevice::Unbuffered); !opened) {
         return opened;
     }
     const qint64 at = qint64(record - 1) * m_length;
@@ -72,9 +73,13 @@ Status RecordFile::write(int record, const QByteArray& bytes) const {
     if (size < at) {
         written = file.seek(size) && file.write(QByteArray(at - size, '\0')) == at - size;
     }
-    written = written && file.seek(at) && file.write(bytes) == bytes.size() && file.flush();
+    written = written && file.seek(at) && file.write(bytes) == bytes.size();
     if (!written) {
-        return DataError{fileName(m_path), QStringLiteral("无法写入：%1").arg(file.errorString())};
+        const DataError error{fileName(m_path), QStringLiteral("无法写入：%1").arg(file.errorString())};
+        if (file.size() > size) {
+            file.resize(size); // take back a partly written extension
+        }
+        return error;
     }
     return {};
 }

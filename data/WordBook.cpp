@@ -1,10 +1,10 @@
 #include "WordBook.h"
 
+#include "AtomicFile.h"
 #include "CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -126,42 +126,8 @@ Result<QByteArray> read(const QString& path) {
     return scramble(std::move(stored).value());
 }
 
-Status writeAtomic(const QString& path, const QByteArray& plain) {
-    // QSaveFile writes a temporary file beside the target, syncs it to disk on commit and renames
-    // it over the target; the new file takes the permissions of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fileError(path, QStringLiteral("无法写入："), file);
-    }
-    const QByteArray stored = scramble(plain);
-    if (file.write(stored) != stored.size()) {
-        const DataError error = fileError(path, QStringLiteral("无法写入："), file);
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) {
-        return fileError(path, QStringLiteral("无法保存："), file);
-    }
-    return {};
-}
-
-Status append(const QString& path, const QByteArray& plain) {
-    QFile file(path);
-    if (!file.exists()) {
-        return DataError{fileName(path), QStringLiteral("文件不存在")};
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
-        return fileError(path, QStringLiteral("无法打开："), file);
-    }
-    const qint64 oldSize = file.size();
-    const QByteArray stored = scramble(plain);
-    if (file.write(stored) != stored.size() || !file.flush()) {
-        const DataError error = fileError(path, QStringLiteral("无法写入："), file);
-        // Take back a partly written entry, so the book never ends inside one.
-        file.resize(oldSize);
-        return error;
-    }
-    return {};
+Status writeAtomic(const QString& path, QByteArray plain) {
+    return WriteFileAtomic(path, scramble(std::move(plain)));
 }
 
 } // namespace ScrambledFile
@@ -262,7 +228,11 @@ bool HardSectionEmpty(QStringView text) {
 }
 
 Result<HardAppend> AppendHardEntry(const QString& bookPath, const QString& eng, const QString& chn) {
-    const auto text = ReadBookText(bookPath);
+    const auto plain = ScrambledFile::read(bookPath);
+    if (!plain) {
+        return plain.error();
+    }
+    const auto text = DecodeBookText(*plain, fileName(bookPath));
     if (!text) {
         return text.error();
     }
@@ -305,8 +275,10 @@ Result<HardAppend> AppendHardEntry(const QString& bookPath, const QString& eng, 
     if (!entry) {
         return entry.error();
     }
-    if (Status appended = ScrambledFile::append(bookPath, *entry); !appended) {
-        return appended.error();
+    // The whole book is written anew with the entry at its end: an append in place that a crash
+    // or a full disk cuts short would leave the book ending inside an entry or a character.
+    if (Status written = ScrambledFile::writeAtomic(bookPath, *plain + *entry); !written) {
+        return written.error();
     }
     return HardAppend::Added;
 }

@@ -29,11 +29,9 @@ namespace ScrambledFile {
 QByteArray scramble(QByteArray bytes);
 // The unscrambled bytes; a missing file is an error, not created.
 Result<QByteArray> read(const QString& path);
-// Replaces the file whole: the bytes go to a temporary file in the same folder, are flushed to
-// disk and renamed over the file, so a crash leaves either the old file or the new one.
-Status writeAtomic(const QString& path, const QByteArray& plain);
-// Appends scrambled bytes at the end of the file.
-Status append(const QString& path, const QByteArray& plain);
+// Replaces the file whole with the scrambled bytes through WriteFileAtomic: a crash or a failure
+// leaves either the old file or the new one.
+Status writeAtomic(const QString& path, QByteArray plain);
 
 } // namespace ScrambledFile
 
@@ -78,6 +76,7 @@ enum class HardAppend {
 
 // A word book without a unit separator has no difficult-word section: both calls change
 // nothing and report it as an error. So is a word book that does not decode cleanly.
+// AppendHardEntry rewrites the book whole (atomically) with the new entry at its end.
 Result<HardAppend> AppendHardEntry(const QString& bookPath, const QString& eng, const QString& chn);
 // Removes every whole entry (eng, chn) from the difficult-word section and, when it removed any,
 // rewrites the book atomically; returns how many were removed. Every other byte of the book stays

@@ -61,6 +61,11 @@ void CodePageTest::invalidBytes_reportOffset_data() {
     QTest::addRow("lead_then_ff") << QByteArray::fromHex("81ff") << qint64(0);
     QTest::addRow("ff_after_two_byte_and_euro") << QByteArray::fromHex("d6d080ff") << qint64(3);
     QTest::addRow("lead_then_nul") << QByteArray::fromHex("d600") << qint64(0);
+    // A lone 0xFF is the first bad byte even when a bad sequence follows it.
+    QTest::addRow("ff_then_bad_pair") << QByteArray::fromHex("41ff8130") << qint64(1);
+    QTest::addRow("ff_then_cut_off") << QByteArray::fromHex("ffd6") << qint64(0);
+    QTest::addRow("ff_then_lead_then_7f") << QByteArray::fromHex("d6d0ff817f") << qint64(2);
+    QTest::addRow("bad_pair_then_ff") << QByteArray::fromHex("8130ff") << qint64(0);
 }
 
 void CodePageTest::invalidBytes_reportOffset() {

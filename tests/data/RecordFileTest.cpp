@@ -1,5 +1,6 @@
 #include "data/RecordFile.h"
 #include "data/CodePage.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,8 @@ class RecordFileTest : public QObject {
     void readShar_pastEnd_readsZero();
     void writeShar_pastEnd_extendsWithZeros();
     void writeThenRead_givesValue();
+    void writeShar_fullDisk_isErrorAndKeepsFile_data();
+    void writeShar_fullDisk_isErrorAndKeepsFile();
     void missingOrUnreadable_isErrorNamingFile();
 
     void readBookList_data();
@@ -141,6 +144,28 @@ void RecordFileTest::writeThenRead_givesValue() {
         QCOMPARE(ReadShar(m_dir->path(), FirstRun).valueOr(-7), value);
     }
     QCOMPARE(readAll(path(SharFileName)), QByteArray(22, '\0'));
+}
+
+// A record written past the end of shar.dat on a full disk: the failure is reported and the
+// file keeps its old bytes and length.
+void RecordFileTest::writeShar_fullDisk_isErrorAndKeepsFile_data() {
+    QTest::addColumn<qint64>("room");
+    QTest::addRow("no_room") << qint64(20);
+    QTest::addRow("padding_fits") << qint64(22);
+    QTest::addRow("half_a_record") << qint64(23);
+}
+
+void RecordFileTest::writeShar_fullDisk_isErrorAndKeepsFile() {
+    QFETCH(qint64, room);
+    writeAll(path(SharFileName), counting(20));
+
+    const auto result = test::RunWithFileSizeLimit(room, test::AtLimit::WriteFails, [this] {
+        const Status written = WriteShar(m_dir->path(), UnitCount(2), 0x1234);
+        return written.ok() ? QStringLiteral("ok") : written.error().text();
+    });
+    QVERIFY(!result.crashed);
+    QVERIFY2(result.text.startsWith(QStringLiteral("shar.dat：无法写入：")), qPrintable(result.text));
+    QCOMPARE(readAll(path(SharFileName)), counting(20));
 }
 
 void RecordFileTest::missingOrUnreadable_isErrorNamingFile() {

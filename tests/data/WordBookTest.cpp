@@ -1,6 +1,7 @@
 #include "data/WordBook.h"
 #include "data/CodePage.h"
 #include "support/DataFolderBuilder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,9 @@
 #include <QTest>
 
 using namespace xinghe;
+using xinghe::test::AtLimit;
 using xinghe::test::DataFolderBuilder;
+using xinghe::test::RunWithFileSizeLimit;
 using xinghe::test::Unit;
 
 namespace {
@@ -51,6 +54,9 @@ class WordBookTest : public QObject {
     void deleteHardEntry_keepsPermissionsAndLeavesNoTemporaryFile();
     void deleteHardEntry_refusesAndKeepsFile_data();
     void deleteHardEntry_refusesAndKeepsFile();
+
+    void fullDiskOrCrash_keepsBook_data();
+    void fullDiskOrCrash_keepsBook();
 
   private:
     QString bookPath() const { return m_data->path(WordBookFileName(1)); }
@@ -387,6 +393,47 @@ void WordBookTest::deleteHardEntry_refusesAndKeepsFile() {
     QCOMPARE(deleted.error().file, QStringLiteral("d1.dat"));
     QCOMPARE(deleted.error().offset, offset);
     QCOMPARE(m_data->readPlainBook(1), plain);
+}
+
+// A disk that fills up, or a crash, while the difficult-word section changes: the book keeps
+// every byte, the failure is reported, and the learner can go on adding words.
+void WordBookTest::fullDiskOrCrash_keepsBook_data() {
+    QTest::addColumn<bool>("append"); // else delete
+    QTest::addColumn<AtLimit>("mode");
+    QTest::addRow("append_disk_full") << true << AtLimit::WriteFails;
+    QTest::addRow("append_crash") << true << AtLimit::Crash;
+    QTest::addRow("delete_disk_full") << false << AtLimit::WriteFails;
+    QTest::addRow("delete_crash") << false << AtLimit::Crash;
+}
+
+void WordBookTest::fullDiskOrCrash_keepsBook() {
+    QFETCH(bool, append);
+    QFETCH(AtLimit, mode);
+    m_data->writeBook(1, {DataFolderBuilder::words(20), DataFolderBuilder::words(20, 21)}, DataFolderBuilder::words(3));
+    const QByteArray before = m_data->readPlainBook(1);
+    // An append gets four bytes of room beyond the book, a deletion half the book's size.
+    const qint64 room = append ? before.size() + 4 : before.size() / 2;
+
+    const auto result = RunWithFileSizeLimit(room, mode, [this, append]() -> QString {
+        if (append) {
+            const auto added = AppendHardEntry(bookPath(), QStringLiteral("forgotten"), QStringLiteral("忘了的"));
+            return added.ok() ? QStringLiteral("ok") : added.error().file + QLatin1Char('|') + added.error().reason;
+        }
+        const auto removed = DeleteHardEntry(bookPath(), QStringLiteral("w2"), QStringLiteral("义2"));
+        return removed.ok() ? QStringLiteral("ok") : removed.error().file + QLatin1Char('|') + removed.error().reason;
+    });
+    if (mode == AtLimit::Crash) {
+        QVERIFY(result.crashed);
+    } else {
+        QVERIFY(!result.crashed);
+        QVERIFY2(result.text.startsWith(QStringLiteral("d1.dat|无法写入：")), qPrintable(result.text));
+    }
+    QCOMPARE(m_data->readPlainBook(1), before);
+
+    const auto added = AppendHardEntry(bookPath(), QStringLiteral("forgotten"), QStringLiteral("忘了的"));
+    QVERIFY2(added.ok(), qPrintable(added.ok() ? QString() : added.error().text()));
+    QCOMPARE(*added, HardAppend::Added);
+    QCOMPARE(m_data->readPlainBook(1), before + gbk(QStringLiteral("forgotten?*&忘了的?*&")));
 }
 
 QTEST_GUILESS_MAIN(WordBookTest)

@@ -1,0 +1,167 @@
+#include "AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xinghe {
+
+namespace {
+
+// Why a call failed, in the learner's language; the system's own words for the rare rest.
+QString cause(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("磁盘空间不足");
+    case EDQUOT:
+        return QStringLiteral("超出了磁盘配额");
+    case EFBIG:
+        return QStringLiteral("文件超出了允许的大小");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("所在文件夹不存在");
+    case EISDIR:
+        return QStringLiteral("同名的是一个文件夹");
+    default:
+        return QStringLiteral("系统错误 %1（%2）").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+/** Closes a descriptor on every way out. */
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and tells whether the system took every byte (some file systems report a
+    // failed write only here). An interrupted close has closed the descriptor all the same.
+    int close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    }
+
+  private:
+    int m_fd;
+};
+
+int syncDescriptor(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Writes every byte, continuing after short writes and interrupted calls; 0 or the error.
+int writeAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            return ENOSPC; // the system took nothing and gave no reason: no room
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+} // namespace
+
+Status WriteFileAtomic(const QString& path, QByteArrayView bytes) {
+    const QFileInfo info(path);
+    const QString fileName = info.fileName();
+    auto failed = [&fileName](const QString& what, int error) {
+        return DataError{fileName, QStringLiteral("无法写入：%1：%2，原文件没有改动").arg(what, cause(error))};
+    };
+
+    // The folder is opened first, so that it can be synced once the new name is in it.
+    const QByteArray folderName = QFile::encodeName(info.absolutePath());
+    Descriptor folder(::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+        return failed(QStringLiteral("无法打开所在文件夹"), errno);
+    }
+
+    // A name of its own, created exclusively: a file left by an earlier crash is never reused.
+    // The mode is the usual one for a new file; an existing file's permissions are copied below.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        const QString name = QStringLiteral(".%1.%2.tmp")
+                                 .arg(fileName)
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        temporary = QFile::encodeName(info.dir().filePath(name));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return failed(QStringLiteral("无法建立临时文件"), errno);
+        }
+    }
+    if (fd < 0) {
+        return failed(QStringLiteral("无法建立临时文件"), EEXIST);
+    }
+    Descriptor file(fd);
+    auto failedWithTemporary = [&](const QString& what, int error) {
+        ::unlink(temporary.constData());
+        return failed(what, error);
+    };
+
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        if (::fchmod(file.get(), old.st_mode & 07777) != 0) {
+            return failedWithTemporary(QStringLiteral("无法设置临时文件的权限"), errno);
+        }
+    } else if (errno != ENOENT) {
+        return failedWithTemporary(QStringLiteral("无法查看原文件"), errno);
+    }
+    if (const int error = writeAll(file.get(), bytes.data(), bytes.size()); error != 0) {
+        return failedWithTemporary(QStringLiteral("写临时文件时出错"), error);
+    }
+    if (const int error = syncDescriptor(file.get()); error != 0) {
+        return failedWithTemporary(QStringLiteral("无法把临时文件存到磁盘"), error);
+    }
+    if (const int error = file.close(); error != 0) {
+        return failedWithTemporary(QStringLiteral("无法关闭临时文件"), error);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        return failedWithTemporary(QStringLiteral("无法用新文件替换原文件"), errno);
+    }
+
+    // The new bytes are in place; a folder whose file system cannot sync a folder (EINVAL) keeps
+    // its names without being asked.
+    if (const int error = syncDescriptor(folder.get()); error != 0 && error != EINVAL) {
+        return DataError{fileName,
+                         QStringLiteral("新内容已写入，但无法把文件夹存到磁盘：%1，断电时可能丢失").arg(cause(error))};
+    }
+    return {};
+}
+
+} // namespace xinghe

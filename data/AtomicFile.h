@@ -1,0 +1,25 @@
+#pragma once
+
+#include "DataError.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace xinghe {
+
+/**
+ * Replaces the file at `path` whole with `bytes`, or leaves it exactly as it was.
+ *
+ * The bytes go to a new temporary file in the same folder, created exclusively under a name of
+ * its own (a stale one left by a crash is never opened again). Every byte is checked to have
+ * reached it (short writes and interrupted calls are continued, a full disk is an error), it is
+ * synced to disk, takes the permissions of the old file and is renamed over it; then the folder
+ * is synced, so that the new name survives a power cut. A crash at any point leaves the old file
+ * or the new one. On failure the temporary file is removed and the error names the file and
+ * says why.
+ *
+ * Every write in this program that replaces a whole file goes through here.
+ */
+Status WriteFileAtomic(const QString& path, QByteArrayView bytes);
+
+} // namespace xinghe

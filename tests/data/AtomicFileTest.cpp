@@ -1,0 +1,184 @@
+#include "data/AtomicFile.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace xinghe;
+using xinghe::test::AtLimit;
+using xinghe::test::RunWithFileSizeLimit;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writePlain(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Bytes that tell every position apart, longer than a page.
+QByteArray pattern(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = char(i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+QString errorText(const Status& status) {
+    return status.ok() ? QStringLiteral("ok") : status.error().text();
+}
+
+} // namespace
+
+class AtomicFileTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+
+    void replacesWholeFile_data();
+    void replacesWholeFile();
+    void keepsPermissions();
+    void fullDisk_keepsOldFileAndSaysWhy_data();
+    void fullDisk_keepsOldFileAndSaysWhy();
+    void crashWhileWriting_leavesOldFile_andStaleFileIsNeverUsed();
+    void renameFails_keepsOldFileAndRemovesTemporary();
+    void missingFolder_isErrorNamingFile();
+
+  private:
+    QString path(const QString& name = QStringLiteral("d1.dat")) const { return QDir(m_dir->path()).filePath(name); }
+    QStringList files() const { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void AtomicFileTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void AtomicFileTest::replacesWholeFile_data() {
+    QTest::addColumn<QByteArray>("old"); // null: no file yet
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("new_file") << QByteArray() << pattern(10000);
+    QTest::addRow("longer") << QByteArray("old") << pattern(70000);
+    QTest::addRow("shorter") << pattern(70000) << QByteArray("new");
+    QTest::addRow("empty") << QByteArray("old") << QByteArray("");
+    QTest::addRow("new_empty_file") << QByteArray() << QByteArray("");
+}
+
+void AtomicFileTest::replacesWholeFile() {
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, bytes);
+    if (!old.isNull()) {
+        writePlain(path(), old);
+    }
+
+    const Status written = WriteFileAtomic(path(), bytes);
+    QVERIFY2(written.ok(), qPrintable(errorText(written)));
+    QVERIFY(QFile::exists(path()));
+    QCOMPARE(readAll(path()), bytes);
+    QCOMPARE(files(), QStringList{QStringLiteral("d1.dat")}); // no temporary file left
+}
+
+void AtomicFileTest::keepsPermissions() {
+    // A new file gets what any new file gets.
+    writePlain(path(QStringLiteral("plain.dat")), "x");
+    QVERIFY(WriteFileAtomic(path(), "new").ok());
+    QCOMPARE(QFile::permissions(path()), QFile::permissions(path(QStringLiteral("plain.dat"))));
+
+    // An old file keeps its own.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(path(), ownerOnly | QFile::ReadGroup));
+    QVERIFY(WriteFileAtomic(path(), "newer").ok());
+    QCOMPARE(QFile::permissions(path()), ownerOnly | QFile::ReadGroup);
+    QCOMPARE(readAll(path()), QByteArray("newer"));
+}
+
+// A disk that takes nothing, or part of the bytes: the old file stays byte for byte, and the
+// error says which file could not be written and why.
+void AtomicFileTest::fullDisk_keepsOldFileAndSaysWhy_data() {
+    QTest::addColumn<qint64>("room");
+    QTest::addRow("no_room") << qint64(0);
+    QTest::addRow("part_fits") << qint64(5000);
+    QTest::addRow("one_byte_short") << qint64(69999);
+}
+
+void AtomicFileTest::fullDisk_keepsOldFileAndSaysWhy() {
+    QFETCH(qint64, room);
+    const QByteArray old = pattern(300);
+    writePlain(path(), old);
+
+    const auto result = RunWithFileSizeLimit(room, AtLimit::WriteFails, [this] {
+        const Status written = WriteFileAtomic(path(), pattern(70000));
+        return written.ok() ? QStringLiteral("ok") : written.error().file + QLatin1Char('|') + written.error().reason;
+    });
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.text.section(QLatin1Char('|'), 0, 0), QStringLiteral("d1.dat"));
+    const QString reason = result.text.section(QLatin1Char('|'), 1);
+    QVERIFY2(reason.startsWith(QStringLiteral("无法写入：")), qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("文件超出了允许的大小")), qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("原文件没有改动")), qPrintable(reason));
+    QCOMPARE(readAll(path()), old);
+    QCOMPARE(files(), QStringList{QStringLiteral("d1.dat")});
+}
+
+void AtomicFileTest::crashWhileWriting_leavesOldFile_andStaleFileIsNeverUsed() {
+    const QByteArray old = pattern(300);
+    writePlain(path(), old);
+
+    const auto result = RunWithFileSizeLimit(1000, AtLimit::Crash,
+                                             [this] { return errorText(WriteFileAtomic(path(), pattern(70000))); });
+    QVERIFY(result.crashed);
+    QCOMPARE(readAll(path()), old);
+
+    // The crash left its temporary file behind, cut short. The next write makes a file of its
+    // own and leaves the stale one alone.
+    const QStringList after = files();
+    QCOMPARE(after.size(), 2);
+    const QString stale = after.at(after.at(0) == QStringLiteral("d1.dat") ? 1 : 0);
+    QVERIFY2(stale.startsWith(QStringLiteral(".d1.dat.")), qPrintable(stale));
+    QCOMPARE(QFileInfo(path(stale)).size(), 1000);
+
+    QVERIFY(WriteFileAtomic(path(), "after the crash").ok());
+    QCOMPARE(readAll(path()), QByteArray("after the crash"));
+    QCOMPARE(files(), after);
+    QCOMPARE(QFileInfo(path(stale)).size(), 1000);
+}
+
+void AtomicFileTest::renameFails_keepsOldFileAndRemovesTemporary() {
+    // A folder of the file's name cannot be replaced by a file: the rename is refused after every
+    // byte was written and synced.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("d1.dat")));
+    writePlain(QDir(path()).filePath(QStringLiteral("inside")), "kept");
+
+    const Status written = WriteFileAtomic(path(), pattern(1000));
+    QVERIFY(!written.ok());
+    QCOMPARE(written.error().file, QStringLiteral("d1.dat"));
+    QVERIFY2(written.error().reason.contains(QStringLiteral("替换")), qPrintable(written.error().text()));
+    QVERIFY(QFileInfo(path()).isDir());
+    QCOMPARE(readAll(QDir(path()).filePath(QStringLiteral("inside"))), QByteArray("kept"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("d1.dat")});
+}
+
+void AtomicFileTest::missingFolder_isErrorNamingFile() {
+    const QString missing = QDir(m_dir->path()).filePath(QStringLiteral("gone/UnitStr.dat"));
+    const Status written = WriteFileAtomic(missing, "1,2");
+    QVERIFY(!written.ok());
+    QCOMPARE(written.error().file, QStringLiteral("UnitStr.dat"));
+    QVERIFY2(written.error().reason.contains(QStringLiteral("所在文件夹不存在")), qPrintable(written.error().text()));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("gone"))));
+}
+
+QTEST_GUILESS_MAIN(AtomicFileTest)
+#include "AtomicFileTest.moc"

@@ -1,6 +1,7 @@
 // Word-book and schedule operations beside plain file access of the same file, so the ratio
 // shows what the decoding, parsing and safe rewriting cost. Builds its own data folders:
 //   xinghe-bench [benchmark options]
+#include "data/AtomicFile.h"
 #include "data/CodePage.h"
 #include "data/WordBook.h"
 #include "schedule/RepeatOrder.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -150,8 +150,8 @@ void plainRead(benchmark::State& state, const Book* book) {
     }
 }
 
-// Read the whole file, write it to a temporary file, flush it to disk and rename it over the
-// file: what any safe rewrite costs.
+// Read the whole file and write it back through WriteFileAtomic (a temporary file, synced, renamed
+// over the file, the folder synced): what any safe rewrite costs.
 bool plainRewrite(const QString& path) {
     QByteArray bytes;
     {
@@ -161,8 +161,7 @@ bool plainRewrite(const QString& path) {
         }
         bytes = file.readAll();
     }
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    return WriteFileAtomic(path, bytes).ok();
 }
 
 void plainRewriteBench(benchmark::State& state, const Book* book) {
@@ -276,11 +275,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
             double goal; // 0: no goal
         };
         static const Pair pairs[] = {
-            {"LoadUnitWords", "PlainRead", 3},
-            {"ReadBookTextUnitEntries", "PlainRead", 0},
-            {"AppendHardEntry", "PlainRead", 0},
-            {"DeleteHardEntry", "PlainRewrite", 5},
-            {"ReadScheduleAdvance", "PlainScheduleAdvance", 0},
+            {"LoadUnitWords", "PlainRead", 3},      {"ReadBookTextUnitEntries", "PlainRead", 0},
+            {"AppendHardEntry", "PlainRead", 0},    {"AppendHardEntry", "PlainRewrite", 0},
+            {"DeleteHardEntry", "PlainRewrite", 5}, {"ReadScheduleAdvance", "PlainScheduleAdvance", 0},
         };
         // The goal is judged on real time; CPU time leaves out the waits for the disk.
         std::printf("\n%-34s %-22s %10s %10s %6s\n", "operation", "over", "real ratio", "CPU ratio", "goal");

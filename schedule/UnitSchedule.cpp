@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <limits>
 
 namespace xinghe {
@@ -18,35 +17,8 @@ DataError damaged(const QString& reason, qint64 offset = -1) {
     return {ScheduleFileName, reason, offset};
 }
 
-/**
- * Checks that a schedule text is entries of decimal digits separated by single commas, each
- * entry fitting a 16-bit unit number, and gives their values. Anything else is a damaged file:
- * a guess at what was meant could send the learner to the wrong unit.
- */
-Result<QList<qint16>> parseEntries(const QByteArray& text) {
-    QList<qint16> values;
-    int value = 0;
-    qsizetype digits = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : ',';
-        if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
-            if (value > std::numeric_limits<qint16>::max()) {
-                return damaged(QStringLiteral("学习计划中的单元号过大"), i);
-            }
-            ++digits;
-        } else if (c == ',') {
-            if (digits == 0) {
-                return damaged(QStringLiteral("学习计划中有空的单元号"), i);
-            }
-            values.append(static_cast<qint16>(value));
-            value = 0;
-            digits = 0;
-        } else {
-            return damaged(QStringLiteral("学习计划只能含有数字和逗号"), i);
-        }
-    }
-    return values;
+DataError badUnitCount(qint16 unitCount) {
+    return {SharFileName, QStringLiteral("书的单元数是 %1，无法排出学习计划").arg(unitCount)};
 }
 
 void setLabels(ScheduleReading& reading, qint16 unitCount) {
@@ -58,13 +30,46 @@ void setLabels(ScheduleReading& reading, qint16 unitCount) {
 
 } // namespace
 
+Result<QList<qint16>> ParseSchedule(QByteArrayView plain, std::optional<qint16> unitCount) {
+    QList<qint16> values;
+    int value = 0;
+    qsizetype digits = 0;
+    for (qsizetype i = 0; i <= plain.size(); ++i) {
+        const char c = i < plain.size() ? plain[i] : ',';
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            if (value > std::numeric_limits<qint16>::max()) {
+                return damaged(QStringLiteral("学习计划中的单元号过大"), i);
+            }
+            ++digits;
+        } else if (c == ',') {
+            if (digits == 0) {
+                return damaged(QStringLiteral("学习计划中有空的单元号"), i);
+            }
+            // 1 ... unitCount are the units, unitCount + 1 the difficult-word section.
+            if (unitCount && (value < 1 || value > *unitCount + 1)) {
+                return damaged(QStringLiteral("学习计划中的单元号 %1 不在 1 到 %2 之间（书的单元数是 %3）")
+                                   .arg(value)
+                                   .arg(*unitCount + 1)
+                                   .arg(*unitCount),
+                               i - digits);
+            }
+            values.append(static_cast<qint16>(value));
+            value = 0;
+            digits = 0;
+        } else {
+            return damaged(QStringLiteral("学习计划只能含有数字和逗号"), i);
+        }
+    }
+    return values;
+}
+
 Status CreateSchedule(const ScheduleContext& context) {
-    if (context.unitCount < 0) {
-        return DataError{SharFileName, QStringLiteral("书的单元数为负数，无法排出学习计划")};
+    if (context.unitCount < 0 || context.unitCount > MaxScheduledUnits) {
+        return badUnitCount(context.unitCount);
     }
     // The numbers cover units 1 ... unitCount and the difficult-word section, unitCount + 1.
-    const int n = std::min(context.unitCount + 2, int{std::numeric_limits<qint16>::max()});
-    const QString text = QStringLiteral("1,") + MakeRepeatOrder(static_cast<qint16>(n));
+    const QString text = QStringLiteral("1,") + MakeRepeatOrder(static_cast<qint16>(context.unitCount + 2));
     // Digits and commas only: their code page 936 bytes are their Latin-1 bytes.
     return ScrambledFile::writeAtomic(QDir(context.dataDir).filePath(ScheduleFileName), text.toLatin1());
 }
@@ -72,6 +77,10 @@ Status CreateSchedule(const ScheduleContext& context) {
 Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advance, bool newUnit) {
     const QString path = QDir(context.dataDir).filePath(ScheduleFileName);
     ScheduleReading reading;
+    // A negative count is a damaged UnitCount record; reading on could drop schedule entries.
+    if (context.unitCount < 0) {
+        return badUnitCount(context.unitCount);
+    }
 
     // A missing schedule is created empty and, like any file of fewer than two bytes, is used up.
     if (!QFileInfo::exists(path)) {
@@ -94,7 +103,8 @@ Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advanc
     }
 
     QByteArray text = stored.value();
-    Result<QList<qint16>> parsed = parseEntries(text);
+    // Every entry is checked before anything is written.
+    Result<QList<qint16>> parsed = ParseSchedule(text, context.unitCount);
     if (!parsed) {
         return parsed.error();
     }

@@ -2,6 +2,8 @@
 
 #include "data/DataError.h"
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,6 +18,19 @@ struct ScheduleContext {
     QString bookPath; // the current word book
     qint16 unitCount; // units of the current book; unitCount + 1 is the difficult-word section
 };
+
+// The most units a schedule can cover: its numbers, the difficult-word section (unitCount + 1)
+// and the end of the repetition order (unitCount + 2) included, are 16-bit.
+inline constexpr qint16 MaxScheduledUnits = 32765;
+
+/**
+ * The entries of a schedule text (unscrambled): decimal numbers separated by single commas. Each
+ * entry must lie in 1 ... unitCount + 1, a unit of the book or its difficult-word section;
+ * without a unit count only the form is checked. Anything else is damage, reported with the
+ * offset of the first bad byte or entry: a guess at what was meant could send the learner to
+ * the wrong unit.
+ */
+Result<QList<qint16>> ParseSchedule(QByteArrayView plain, std::optional<qint16> unitCount);
 
 // Writes "1," followed by MakeRepeatOrder(unitCount + 2) as a new schedule. The caller then
 // makes unit 1 current and new (unitNo = 1, newUnit = true).
@@ -34,9 +49,11 @@ struct ScheduleReading {
 /**
  * Reads the current entry of the schedule; with `advance`, drops it first. Passes over entries
  * of an empty difficult-word section while further entries follow (dropping them from the
- * file), with or without `advance`. A missing file is created empty and reads as used up.
- * Writes BookDone = 1 when the last entry is current or the schedule is used up.
- * `newUnit` is the window's current value, kept when the schedule is used up.
+ * file), with or without `advance`. A negative unit count, or a schedule holding an entry outside
+ * 1 ... unitCount + 1, is damage: an error, and neither UnitStr.dat nor shar.dat is changed.
+ * A missing file is created empty and reads as used up. Writes BookDone = 1 when the last entry
+ * is current or the schedule is used up. `newUnit` is the window's current value, kept when the
+ * schedule is used up.
  */
 Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advance, bool newUnit);
 

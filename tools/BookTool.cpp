@@ -1,6 +1,7 @@
 #include "BookTool.h"
 
 #include "HelpText.h"
+#include "data/AtomicFile.h"
 #include "data/CodePage.h"
 #include "data/RecordFile.h"
 #include "schedule/UnitSchedule.h"
@@ -8,11 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
-#include <limits>
 #include <optional>
 
 namespace xinghe::BookTool {
@@ -22,8 +21,9 @@ namespace {
 const QString HelpFile = QStringLiteral("help.txt");
 // shar.dat holds records 1-10 before the unit counts.
 constexpr int SharFixedRecords = 10;
-// A unit number must fit in 16 bits, the difficult-word section (units + 1) included.
-constexpr int MaxUnits = std::numeric_limits<qint16>::max() - 1;
+// The guided plan's schedule numbers units + 2 items in 16 bits, the difficult-word section
+// (units + 1) among them.
+constexpr int MaxUnits = MaxScheduledUnits;
 
 QString Path(const QString& dir, const QString& fileName) {
     return QDir(dir).filePath(fileName);
@@ -42,14 +42,6 @@ Result<QByteArray> ReadWholeFile(const QString& dir, const QString& fileName) {
         return Problem(fileName, QStringLiteral("无法读取：") + file.errorString());
     }
     return file.readAll();
-}
-
-Status WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return Problem(QFileInfo(path).fileName(), QStringLiteral("无法写入：") + file.errorString());
-    }
-    return {};
 }
 
 QByteArray Int16Bytes(qint16 value) {
@@ -306,17 +298,28 @@ QList<DataError> CheckWordBook(const QString& text, const SharFile& shar, int bo
     return problems;
 }
 
-// The guided plan's schedule is optional; when present it holds unit numbers and commas.
-QList<DataError> CheckSchedule(const QString& dir) {
+// The guided plan's schedule is optional; when present it belongs to the current book and holds
+// its unit numbers and commas, as the program reads them. An empty file is a used-up schedule.
+// Without a readable unit count of the current book only the form is checked.
+QList<DataError> CheckSchedule(const QString& dir, const std::optional<SharFile>& shar, int books) {
     auto schedule = ScrambledFile::read(Path(dir, ScheduleFileName));
     if (!schedule.ok()) {
         return {schedule.error()};
     }
-    const QByteArray& plain = schedule.value();
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        if (plain.at(i) != ',' && (plain.at(i) < '0' || plain.at(i) > '9')) {
-            return {Problem(ScheduleFileName, QStringLiteral("含有数字和逗号以外的字符"), i)};
+    if (schedule->isEmpty()) {
+        return {};
+    }
+    std::optional<qint16> units;
+    if (shar) {
+        const std::optional<qint16> bookNo = shar->value(BookNo);
+        if (bookNo && *bookNo >= 1 && *bookNo <= books) {
+            if (auto count = UnitCountOf(*shar, *bookNo); count.ok()) {
+                units = qint16(count.value());
+            }
         }
+    }
+    if (auto entries = ParseSchedule(schedule.value(), units); !entries.ok()) {
+        return {entries.error()};
     }
     return {};
 }
@@ -359,7 +362,7 @@ Status NewDataFolder(const QString& dir, const QString& edition) {
         {HelpFile, help.value()}, {SharFileName, shar}, {BooksFileName, books}};
     QStringList written;
     for (const auto& [name, bytes] : files) {
-        if (Status status = WriteWholeFile(Path(dir, name), bytes); !status.ok()) {
+        if (Status status = WriteFileAtomic(Path(dir, name), bytes); !status.ok()) {
             // Take back what was written, so the folder can be used again.
             for (const QString& done : written) {
                 QFile::remove(Path(dir, done));
@@ -506,7 +509,7 @@ Result<AddedBook> AddBook(const QString& dir, const QString& title, const QStrin
     if (Status status = WriteShar(dir, UnitCount(bookNo), qint16(units)); !status.ok()) {
         return status.error();
     }
-    if (Status status = WriteWholeFile(Path(dir, BooksFileName), newBooks); !status.ok()) {
+    if (Status status = WriteFileAtomic(Path(dir, BooksFileName), newBooks); !status.ok()) {
         return status.error();
     }
     return AddedBook{bookNo, units, int(entries->size())};
@@ -614,7 +617,7 @@ QList<DataError> CheckFolder(const QString& dir) {
         problems.append(text.error());
     }
     if (QFileInfo::exists(Path(dir, ScheduleFileName))) {
-        problems += CheckSchedule(dir);
+        problems += CheckSchedule(dir, shar.ok() ? std::optional(shar.value()) : std::nullopt, int(titles.size()));
     }
     return problems;
 }

@@ -2,6 +2,7 @@
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
 #include "support/DataFolderBuilder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,9 @@ class UnitScheduleTest : public QObject {
   private slots:
     void createSchedule_writesScrambledText_data();
     void createSchedule_writesScrambledText();
-    void createSchedule_negativeUnitCount_isAnError();
+    void createSchedule_unitCountOutOfRange_isAnError_data();
+    void createSchedule_unitCountOutOfRange_isAnError();
+    void createSchedule_largestUnitCount_coversSection();
     void advance_walksThroughWholeSchedule_data();
     void advance_walksThroughWholeSchedule();
     void advance_reachesSectionThatGotWordsMeanwhile_reviewsIt();
@@ -109,7 +112,10 @@ class UnitScheduleTest : public QObject {
     void shortOrMissingFile_isUsedUp();
     void damagedSchedule_isAnError_data();
     void damagedSchedule_isAnError();
+    void damagedUnitCount_isAnError_andNothingChanges_data();
+    void damagedUnitCount_isAnError_andNothingChanges();
     void unreadableBook_isAnError_andScheduleKept();
+    void fullDisk_isAnError_andScheduleKept();
 };
 
 void UnitScheduleTest::createSchedule_writesScrambledText_data() {
@@ -140,12 +146,34 @@ void UnitScheduleTest::createSchedule_writesScrambledText() {
     QCOMPARE(folder.otherRecords(), records);
 }
 
-void UnitScheduleTest::createSchedule_negativeUnitCount_isAnError() {
+void UnitScheduleTest::createSchedule_unitCountOutOfRange_isAnError_data() {
+    QTest::addColumn<int>("unitCount");
+    QTest::addRow("negative") << -1;
+    // 32766 units would need the number 32768 for the end of the order.
+    QTest::addRow("too_many_to_number") << 32766;
+    QTest::addRow("largest") << 32767;
+}
+
+void UnitScheduleTest::createSchedule_unitCountOutOfRange_isAnError() {
+    QFETCH(int, unitCount);
     Folder folder(0, 0);
     ScheduleContext context = folder.context();
-    context.unitCount = -1;
-    QVERIFY(!CreateSchedule(context).ok());
+    context.unitCount = static_cast<qint16>(unitCount);
+    const Status created = CreateSchedule(context);
+    QVERIFY(!created.ok());
+    QCOMPARE(created.error().file, SharFileName);
     QVERIFY(!QFileInfo::exists(folder.schedulePath()));
+}
+
+void UnitScheduleTest::createSchedule_largestUnitCount_coversSection() {
+    Folder folder(0, 0);
+    ScheduleContext context = folder.context();
+    context.unitCount = 32765;
+    QVERIFY(CreateSchedule(context).ok());
+    const QByteArray text = folder.schedule();
+    QVERIFY(text.startsWith("1,2,1,2,1,3,"));
+    QVERIFY(text.endsWith(",32764,32765,32766,32765,32766,32766")); // 32766 is the difficult-word section
+    QCOMPARE(text.count(',') + 1, 4 * 32766);
 }
 
 // From a new schedule, one reading as the guided plan's choice makes it, then one advance after
@@ -309,8 +337,6 @@ void UnitScheduleTest::labelsAndNewUnit_data() {
                                << QStringLiteral("单元复习");
     QTest::addRow("difficult_word_section")
         << QByteArray("5,5,5,5,1") << 5 << true << QStringLiteral("难点") << 10 << QStringLiteral("单元学习");
-    QTest::addRow("beyond_the_section") << QByteArray("12,1") << 12 << false << QStringLiteral("难点") << 10
-                                        << QStringLiteral("单元复习");
 }
 
 void UnitScheduleTest::labelsAndNewUnit() {
@@ -423,6 +449,11 @@ void UnitScheduleTest::damagedSchedule_isAnError_data() {
     QTest::addRow("leading_comma") << QByteArray(",1,2") << qint64(0);
     QTest::addRow("trailing_comma") << QByteArray("1,2,") << qint64(4);
     QTest::addRow("unit_too_large") << QByteArray("1,40000") << qint64(6);
+    // Units 1 ... 3 and the difficult-word section 4; everything else is damage, wherever it is.
+    QTest::addRow("beyond_the_section") << QByteArray("12,1") << qint64(0);
+    QTest::addRow("one_beyond") << QByteArray("1,2,5,3") << qint64(4);
+    QTest::addRow("unit_zero") << QByteArray("1,0,2") << qint64(2);
+    QTest::addRow("last_entry_beyond") << QByteArray("1,2,3,4,99") << qint64(8);
 }
 
 void UnitScheduleTest::damagedSchedule_isAnError() {
@@ -442,21 +473,84 @@ void UnitScheduleTest::damagedSchedule_isAnError() {
     }
 }
 
+// A UnitCount record that reads below the real count (damaged shar.dat) would make units look
+// like the difficult-word section and, that section being empty, drop them from the file.
+void UnitScheduleTest::damagedUnitCount_isAnError_andNothingChanges_data() {
+    QTest::addColumn<int>("unitCount");
+    QTest::addColumn<QByteArray>("text"); // null: no schedule file
+    QTest::addColumn<QString>("file");
+    QTest::addRow("zero_for_one_unit") << 0 << QByteArray("1,2,1,2,1,2,1,2") << ScheduleFileName;
+    QTest::addRow("one_for_two_units") << 1 << QByteArray("3,1,2,3,2,3,3") << ScheduleFileName;
+    QTest::addRow("negative") << -1 << QByteArray("1,2,1,2,1,2,1,2") << SharFileName;
+    QTest::addRow("negative_used_up") << -1 << QByteArray("2") << SharFileName;
+    QTest::addRow("negative_no_file") << -1 << QByteArray() << SharFileName;
+}
+
+void UnitScheduleTest::damagedUnitCount_isAnError_andNothingChanges() {
+    QFETCH(int, unitCount);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, file);
+    Folder folder(1, 0);
+    if (!text.isNull()) {
+        folder.writeSchedule(text);
+    }
+    ScheduleContext context = folder.context();
+    context.unitCount = static_cast<qint16>(unitCount);
+    const QList<qint16> records = folder.otherRecords();
+
+    for (const bool advance : {false, true}) {
+        const Result<ScheduleReading> reading = ReadSchedule(context, advance, true);
+        QVERIFY(!reading.ok());
+        QCOMPARE(reading.error().file, file);
+        QCOMPARE(QFileInfo::exists(folder.schedulePath()), !text.isNull());
+        QCOMPARE(folder.schedule(), text);
+        QCOMPARE(folder.bookDone(), qint16(0));
+        QCOMPARE(folder.otherRecords(), records);
+    }
+}
+
 void UnitScheduleTest::unreadableBook_isAnError_andScheduleKept() {
-    Folder folder(3, 0);
+    Folder folder(12, 0);
     folder.data().writeRawBook(1, QByteArray("w1?*&\xd2")); // ends inside a two-byte character
-    folder.writeSchedule("2,4,3");
+    folder.writeSchedule("2,13,3");
 
     for (const bool advance : {false, true}) {
         const Result<ScheduleReading> reading = ReadSchedule(folder.context(), advance, true);
         QVERIFY(!reading.ok());
-        QCOMPARE(folder.schedule(), QByteArray("2,4,3"));
+        QCOMPARE(folder.schedule(), QByteArray("2,13,3"));
         QCOMPARE(folder.bookDone(), qint16(0));
     }
 
     // The last entry is taken without looking at the section, so the book is not needed.
     folder.writeSchedule("13");
     QCOMPARE(read(folder, true, true).unit, qint16(13));
+}
+
+// A disk that cannot take the shortened schedule, or a new one: the old schedule stays (or none
+// is made) and the failure is reported instead of an empty UnitStr.dat.
+void UnitScheduleTest::fullDisk_isAnError_andScheduleKept() {
+    Folder folder(12, 1);
+    QVERIFY(CreateSchedule(folder.context()).ok());
+    const QByteArray created = folder.rawSchedule();
+
+    auto underLimit = [&folder](const std::function<QString()>& work) {
+        const auto result = test::RunWithFileSizeLimit(10, test::AtLimit::WriteFails, work);
+        QVERIFY(!result.crashed);
+        QVERIFY2(result.text.startsWith(QStringLiteral("UnitStr.dat：无法写入：")), qPrintable(result.text));
+        QCOMPARE(folder.bookDone(), qint16(0));
+    };
+    underLimit([&folder] {
+        const auto reading = ReadSchedule(folder.context(), true, true);
+        return reading.ok() ? QStringLiteral("ok") : reading.error().text();
+    });
+    QCOMPARE(folder.rawSchedule(), created);
+
+    QVERIFY(QFile::remove(folder.schedulePath()));
+    underLimit([&folder] {
+        const Status made = CreateSchedule(folder.context());
+        return made.ok() ? QStringLiteral("ok") : made.error().text();
+    });
+    QVERIFY(!QFileInfo::exists(folder.schedulePath()));
 }
 
 QTEST_GUILESS_MAIN(UnitScheduleTest)

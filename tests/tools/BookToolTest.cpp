@@ -2,6 +2,7 @@
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
 #include "help/HelpText.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,12 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun RunTool(const QStringList& args) {
+// Runs the tool; with `room`, its files may not grow beyond that many bytes, as on a full disk.
+ToolRun RunTool(const QStringList& args, std::optional<qint64> room = std::nullopt) {
     QProcess process;
+    if (room) {
+        process.setChildProcessModifier([limit = *room] { test::LimitFileSize(limit, test::AtLimit::WriteFails); });
+    }
     process.start(QStringLiteral(XINGHE_BOOKS_TOOL), args);
     process.waitForFinished(-1);
     ToolRun run;
@@ -100,10 +105,16 @@ class BookToolTest final : public QObject {
     void add_refusesBadInput_data();
     void add_refusesBadInput();
     void add_refusesFiftiethBook();
+    void add_unitCountLeavesRoomForSchedule();
+    void add_fullDisk_reportsFailureAndKeepsBooks_data();
+    void add_fullDisk_reportsFailureAndKeepsBooks();
+    void new_fullDisk_reportsFailureAndLeavesNoDataFile();
     void listAndDump_showDifficultWords();
 
     void check_findsDamage_data();
     void check_findsDamage();
+    void check_acceptsScheduleOfCurrentBook_data();
+    void check_acceptsScheduleOfCurrentBook();
 
     void readHelpText_missingFileIsCreatedEmpty();
     void readHelpText_badByteIsError();
@@ -352,6 +363,72 @@ void BookToolTest::add_refusesFiftiethBook() {
     QCOMPARE(Snapshot(dir), before);
 }
 
+// The guided plan numbers units + 2 items in 16 bits, the difficult-word section among them.
+void BookToolTest::add_unitCountLeavesRoomForSchedule() {
+    const QString dir = newFolder();
+    QByteArray list;
+    for (int i = 1; i <= 32766; ++i) {
+        list += "w" + QByteArray::number(i) + "\tx\n";
+    }
+    const auto before = Snapshot(dir);
+    ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("太多"), writeList(list),
+                           QStringLiteral("--unit-size"), QStringLiteral("1")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("32765")), qPrintable(run.err));
+    QCOMPARE(Snapshot(dir), before);
+
+    list.chop(list.size() - list.lastIndexOf("w32766"));
+    run = RunTool({QStringLiteral("add"), dir, QStringLiteral("最多"), writeList(list), QStringLiteral("--unit-size"),
+                   QStringLiteral("1")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(ReadShar(dir, UnitCount(1)).valueOr(-1), qint16(32765));
+}
+
+// books.dat makes a book visible, so it is written last; a disk too full for any of the files
+// reports the failure and leaves the book list as it was.
+void BookToolTest::add_fullDisk_reportsFailureAndKeepsBooks_data() {
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("failed");
+    // The word book is 44 bytes, the new books.dat 156.
+    QTest::addRow("word_book_too_large") << qint64(40) << QStringLiteral("d1.dat");
+    QTest::addRow("books_dat_too_large") << qint64(150) << BooksFileName;
+}
+
+void BookToolTest::add_fullDisk_reportsFailureAndKeepsBooks() {
+    QFETCH(qint64, room);
+    QFETCH(QString, failed);
+    const QString dir = newFolder();
+    const auto before = Snapshot(dir);
+
+    const ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("测试书"), writeList(ThreeWords),
+                                 QStringLiteral("--unit-size"), QStringLiteral("2")},
+                                room);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(failed + QStringLiteral("：无法写入：")), qPrintable(run.err));
+    QCOMPARE(ReadFile(Path(dir, BooksFileName)), before.value(BooksFileName));
+    QCOMPARE(RunTool({QStringLiteral("list"), dir}).out, QStringLiteral("版本：测试版，共 0 本书\n"));
+    if (failed != BooksFileName) {
+        QCOMPARE(Snapshot(dir), before);
+    }
+
+    // With room again, the same command adds the book.
+    QCOMPARE(RunTool({QStringLiteral("add"), dir, QStringLiteral("测试书"), writeList(ThreeWords),
+                      QStringLiteral("--unit-size"), QStringLiteral("2")})
+                 .exitCode,
+             0);
+    QCOMPARE(ScrambledFile::read(Path(dir, QStringLiteral("d1.dat"))).valueOr({}), Gbk(ThreeWordsPlain));
+    QCOMPARE(RunTool({QStringLiteral("check"), dir}).exitCode, 0);
+}
+
+void BookToolTest::new_fullDisk_reportsFailureAndLeavesNoDataFile() {
+    const QString dir = Path(m_temp.path(), QStringLiteral("tight"));
+    const ToolRun run =
+        RunTool({QStringLiteral("new"), dir, QStringLiteral("--edition"), QStringLiteral("开源")}, qint64(50));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("无法写入：")), qPrintable(run.err));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 void BookToolTest::listAndDump_showDifficultWords() {
     const QString dir = newFolder();
     QCOMPARE(RunTool({QStringLiteral("add"), dir, QStringLiteral("测试书"), writeList(ThreeWords),
@@ -406,8 +483,16 @@ void BookToolTest::check_findsDamage_data() {
         << BooksFileName << StringRecord(QStringLiteral("测试书")) << false << BooksFileName;
     QTest::addRow("help_bad_byte") << HelpFileName << QByteArrayLiteral("\x81") << false << HelpFileName;
     QTest::addRow("help_missing") << HelpFileName << QByteArray() << false << HelpFileName;
-    QTest::addRow("schedule_not_numbers")
-        << QStringLiteral("UnitStr.dat") << QByteArrayLiteral("1,2,x") << true << QStringLiteral("UnitStr.dat");
+    // The schedule as the program reads it: entries of units 1 and 2 and the section, 3.
+    const QString schedule = QStringLiteral("UnitStr.dat");
+    QTest::addRow("schedule_not_numbers") << schedule << QByteArrayLiteral("1,2,x") << true << schedule;
+    QTest::addRow("schedule_empty_entry") << schedule << QByteArrayLiteral("1,,2") << true << schedule;
+    QTest::addRow("schedule_comma_only") << schedule << QByteArrayLiteral(",") << true << schedule;
+    QTest::addRow("schedule_trailing_comma") << schedule << QByteArrayLiteral("1,") << true << schedule;
+    QTest::addRow("schedule_number_too_large") << schedule << QByteArrayLiteral("99999") << true << schedule;
+    QTest::addRow("schedule_beyond_section")
+        << schedule << QByteArrayLiteral("1,4,3") << true << QStringLiteral("单元号 4");
+    QTest::addRow("schedule_unit_zero") << schedule << QByteArrayLiteral("0,3") << true << QStringLiteral("单元号 0");
 }
 
 void BookToolTest::check_findsDamage() {
@@ -431,6 +516,25 @@ void BookToolTest::check_findsDamage() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(expected), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
+}
+
+void BookToolTest::check_acceptsScheduleOfCurrentBook_data() {
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addRow("new") << QByteArrayLiteral("1,2,1,2,1,3,1,2,3,2,3,3");
+    QTest::addRow("last_entry") << QByteArrayLiteral("3");
+    QTest::addRow("used_up") << QByteArray("");
+}
+
+void BookToolTest::check_acceptsScheduleOfCurrentBook() {
+    QFETCH(QByteArray, plain);
+    const QString dir = newFolder();
+    QCOMPARE(RunTool({QStringLiteral("add"), dir, QStringLiteral("测试书"), writeList(ThreeWords),
+                      QStringLiteral("--unit-size"), QStringLiteral("2")})
+                 .exitCode,
+             0);
+    WriteFile(Path(dir, QStringLiteral("UnitStr.dat")), ScrambledFile::scramble(plain));
+    const ToolRun run = RunTool({QStringLiteral("check"), dir});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 }
 
 void BookToolTest::readHelpText_missingFileIsCreatedEmpty() {

@@ -40,6 +40,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool existed = (flags & 4) == 0;
     const ScheduleContext context{dir, bookPath, unitCount};
 
+    // The parser alone: the unit count only narrows what it accepts.
+    const auto form = ParseSchedule(plain, std::nullopt);
+    const auto entries = ParseSchedule(plain, unitCount);
+    Check(form.ok() || !entries.ok(), "a schedule refused in form is accepted with a unit count");
+    if (entries.ok()) {
+        Check(*entries == *form, "the unit count changed the entries");
+        for (const qint16 entry : *entries) {
+            Check(entry >= 1 && entry <= unitCount + 1, "an entry outside the book accepted");
+        }
+    }
+    if (form.ok()) {
+        QByteArray joined;
+        for (const qint16 entry : *form) {
+            joined += (joined.isEmpty() ? "" : ",") + QByteArray::number(entry);
+        }
+        Check(!form->isEmpty(), "an empty schedule accepted in form");
+        Check(plain.size() >= joined.size(), "the entries are longer than the text");
+    } else {
+        const qint64 offset = form.error().offset;
+        Check(offset >= 0 && offset <= plain.size(), "a refusal offset outside the text");
+    }
+
     const auto reading = ReadSchedule(context, advance, (flags & 8) != 0);
     const QByteArray after = ScrambledFile::scramble(FileBytes(schedulePath));
     const QByteArray shar = FileBytes(dir + QLatin1Char('/') + SharFileName);

@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    Check(names.size() == 3, "a reading left other files behind", names.join(u' '));
+    for (const QString& name : names) {
+        Check(name == ScheduleFileName || name == SharFileName || name == QStringLiteral("d1.dat"),
+              "a reading left other files behind", names.join(u' '));
+    }
 
     if (!reading.ok()) {
         Check(after == (existed ? plain : QByteArray()), "a refused reading changed the schedule");

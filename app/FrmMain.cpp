@@ -1,10 +1,10 @@
 #include "FrmMain.h"
 
-#include "Look.h"
 #include "MessageBoxes.h"
 #include "Texts.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
+#include "look/Look.h"
 #include "schedule/RepeatOrder.h"
 #include "speech/SpeechEngine.h"
 
@@ -61,6 +61,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, const QString& tip, c
     auto* box = placed(new QComboBox(parent), name, left, top, width, 336);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert); // typing into the text part adds nothing
+    box->setCompleter(nullptr);                // and chooses no entry
     box->setFont(look::font(family, 12));
     box->setToolTip(tip);
     paint(box, LightGrey);
@@ -89,8 +90,10 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, const QFont&
 
 } // namespace
 
-FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent)
-    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes) {
+FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, Sleeper& sleeper, UrlOpener& opener,
+                 QWidget* parent)
+    : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes), m_sleeper(sleeper),
+      m_opener(opener) {
     setObjectName(QStringLiteral("frmMain"));
     // A sizable frame with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -105,7 +108,9 @@ FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWi
     buildControls();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain() {
+    delete m_help; // the help window, shown or not, ends with the study window
+}
 
 void FrmMain::buildControls() {
     const QFont option = look::font(SongTi, 12, true);
@@ -243,6 +248,32 @@ void FrmMain::buildControls() {
     connect(txtInput, &QLineEdit::textChanged, this, &FrmMain::onTxtInputChanged);
     txtInput->installEventFilter(this);
     connect(TimerTest, &QTimer::timeout, this, &FrmMain::onTimerTestTimeout);
+
+    // A list's Click handling runs when the learner chooses an entry, also the one already
+    // shown; setting the shown text in code runs nothing, nor does typing into the text part.
+    connect(cmbBook, &QComboBox::activated, this, &FrmMain::onCmbBookActivated);
+    connect(cmbUnit, &QComboBox::activated, this, &FrmMain::onCmbUnitActivated);
+    for (QComboBox* box : {cmbBook, cmbUnit}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
+    // An option's Click handling runs only when it becomes selected, by the learner or in code.
+    connect(OptUers, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected) {
+            onOptUersClicked();
+        }
+    });
+    connect(Optsys, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected) {
+            onOptsysClicked();
+        }
+    });
+    connect(cmdWords, &QPushButton::clicked, this, &FrmMain::onCmdWordsClicked);
+    connect(cmdReadWords, &QPushButton::clicked, this, &FrmMain::onCmdReadWordsClicked);
+    connect(cmdRead, &QPushButton::clicked, this, &FrmMain::onCmdReadClicked);
+    connect(TimerWords, &QTimer::timeout, this, &FrmMain::onTimerWordsTimeout);
+    connect(TimerRead, &QTimer::timeout, this, &FrmMain::onTimerReadTimeout);
+    txtRead->installEventFilter(this);
 }
 
 void FrmMain::applyTabOrder() {
@@ -335,9 +366,15 @@ void FrmMain::onFormLoad() {
     LoadUnitWords();
     onCmdLearnClicked();
 
-    // 11. The guided plan's scheduled unit comes with the plan selection; until then both plans
-    // start on the saved unit. Selecting the already selected option runs nothing.
-    OptUers->setChecked(true);
+    // 11. The guided plan switches to the scheduled unit: the schedule is read here and once more
+    // by the guided option's handling, which runs as the option becomes selected. Selecting the
+    // own-choice option, already selected, runs nothing.
+    if (m_s.planMode == 1) {
+        m_s.unitNo = ReadSchedule(false);
+        Optsys->setChecked(true);
+    } else {
+        OptUers->setChecked(true);
+    }
 
     // 12.
     if (bookDone == 1) {
@@ -430,22 +467,41 @@ void FrmMain::onTxtInputKeyPress(int code) {
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtInput) {
+    if (event->type() == QEvent::Wheel && (watched == cmbBook || watched == cmbUnit)) {
+        // The wheel passing over a closed list chooses nothing: a book change by accident would
+        // throw the guided plan's schedule away.
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && (watched == cmbBook->lineEdit() || watched == cmbUnit->lineEdit())) {
+        // Enter in a list's text part would choose the entry of that text: typing chooses nothing.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
+    }
+    if (watched == txtInput || watched == txtRead) {
+        // The key handlings see every character before the box takes it and never swallow it.
+        const auto handle = [this, watched](int code) {
+            if (watched == txtInput) {
+                onTxtInputKeyPress(code);
+            } else {
+                onTxtReadKeyPress(code);
+            }
+        };
         if (event->type() == QEvent::KeyPress) {
-            // The handling sees every character before the box takes it and never swallows it.
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                onTxtInputKeyPress(EnterCode);
+                handle(EnterCode);
             } else if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
                 for (const QChar c : key->text()) {
-                    onTxtInputKeyPress(c.unicode());
+                    handle(c.unicode());
                 }
             }
         } else if (event->type() == QEvent::InputMethod) {
             // Text composed by an input method counts as typed, character by character.
             const auto* input = static_cast<QInputMethodEvent*>(event);
             for (const QChar c : input->commitString()) {
-                onTxtInputKeyPress(c.unicode());
+                handle(c.unicode());
             }
         }
     }
@@ -470,6 +526,23 @@ void FrmMain::closeEvent(QCloseEvent* event) {
 
 void FrmMain::onCmdHelpClicked() {
     TimerTest->stop();
+    // The first showing loads the help window; a hidden one is shown again as it is.
+    if (m_help.isNull() || m_help->unloaded()) {
+        m_help = new FrmHelp(m_dataDir, *this, m_opener);
+    }
+    m_help->showWindow();
+}
+
+void FrmMain::EnableHelpButton() {
+    cmdHelp->setEnabled(true);
+}
+
+void FrmMain::EnterLearnMode() {
+    onCmdLearnClicked();
+}
+
+void FrmMain::ReportHelpError(const DataError& error) {
+    reportError(error);
 }
 
 void FrmMain::onVScroll1Changed(int value) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Sleeper.h"
 #include "StudySession.h"
 #include "data/DataError.h"
+#include "help/FrmHelp.h"
+#include "help/UrlOpener.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -28,12 +32,15 @@ class SpeechEngine;
  * direct child whose objectName is its name. Handlers are public so tests can run them the way
  * the toolkit would.
  */
-class FrmMain final : public QWidget {
+class FrmMain final : public QWidget, public HelpHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrmMain)
 
   public:
-    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, QWidget* parent = nullptr);
+    // The sleeper serves the pauses of browsing and the opener the help window's home page; tests
+    // hand in ones that do not block.
+    FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, Sleeper& sleeper = RealSleeper(),
+            UrlOpener& opener = DesktopUrlOpener::shared(), QWidget* parent = nullptr);
     ~FrmMain() override;
 
     const StudySession& session() const { return m_s; }
@@ -49,6 +56,9 @@ class FrmMain final : public QWidget {
     void AddHardWord(const QString& eng, const QString& chn);
     void RemoveHardWord(const QString& eng, const QString& chn);
     void ShowScore(qint16 right, qint16 total);
+    // The guided plan's current unit (advance: drop the current entry first); sets newUnit,
+    // bookTail, lblNum and lblUnit. A schedule that cannot be read keeps the current unit.
+    qint16 ReadSchedule(bool advance);
 
   public slots:
     void onCmdLearnClicked(); // the learn-mode entry
@@ -62,10 +72,31 @@ class FrmMain final : public QWidget {
     // Every character typed into txtInput, before the box takes it; Enter is 13.
     void onTxtInputKeyPress(int code);
     void onTimerTestTimeout();
+    // Selection: the learner chose an entry of a list, or an option became selected.
+    void onCmbBookActivated(int index);
+    void onCmbUnitActivated(int index);
+    void onOptUersClicked();
+    void onOptsysClicked();
+
+    // What the help window does to this window.
+    void EnableHelpButton() override;
+    void EnterLearnMode() override;
+    void ReportHelpError(const DataError& error) override;
+    void onCmdWordsClicked();     // the browse entry
+    void onCmdReadWordsClicked(); // the reading entry
+    void onCmdReadClicked();      // the lookup entry
+    void onTimerWordsTimeout();
+    void onTimerReadTimeout();
+    // Every character typed into txtRead, before the box takes it; Enter is 13.
+    void onTxtReadKeyPress(int code);
+    // Runs whenever the window's size or state changes: restored, minimised or resized.
+    void onFormResize();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildControls();
@@ -82,6 +113,8 @@ class FrmMain final : public QWidget {
     void writeShar(int record, qint16 value);
     QString readBookText();
     QString bookPath() const;
+    QString schedulePath() const;
+    bool scheduleExists() const;
     void reportError(const DataError& error);
     void inform(const QString& text);
 
@@ -105,6 +138,7 @@ class FrmMain final : public QWidget {
     QString m_dataDir;
     SpeechEngine& m_speech;
     MessageBoxes& m_boxes;
+    Sleeper& m_sleeper;
     StudySession m_s;
 
     QScrollBar* VScroll1 = nullptr;
@@ -149,13 +183,17 @@ class FrmMain final : public QWidget {
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
 
+    UrlOpener& m_opener;
+    QPointer<FrmHelp> m_help; // loaded at its first showing; gone once closed through its frame
+
     bool m_inTimerTest = false; // a TimerTest tick is never entered again while it runs
+    bool m_inTimerWords = false;
+    bool m_inTimerRead = false;
     QList<QWidget*> m_tabOrder; // every control, in the order of its tab index
 
     // test mode
     void testEnter();
     void testReveal();
-    void advanceSchedule(qint16 testedUnit);
 };
 
 } // namespace xinghe

@@ -61,13 +61,17 @@ void FrmMain::learnInputChanged() {
 }
 
 void FrmMain::learnInputKeyPress(int code) {
-    // An Enter in a unit without words has no entry to take: it does nothing.
-    if (code != EnterCode || m_s.wordCount == 0) {
+    if (code != EnterCode) {
         return;
     }
     if (trimSpaces(txtInput->text()) != txtEng->text()) {
         setText(txtInput, QString());
         m_speech.Speak(QStringLiteral("it's wrong"));
+        return;
+    }
+    // A right Enter in a unit without words (an empty input matches the empty word) has no
+    // entry to take: it does nothing.
+    if (m_s.learnOrder.isEmpty()) {
         return;
     }
 

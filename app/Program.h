@@ -9,7 +9,7 @@ class MessageBoxes;
 
 /** What the command line asks for. */
 struct ProgramOptions {
-    QString dataDir; // empty: the folder "data" beside the program
+    QString dataDir; // empty: chosen by ChooseDataFolder
     bool silent = false;
     QString speechLog;
     bool help = false;
@@ -22,8 +22,44 @@ ProgramOptions ParseOptions(const QStringList& arguments);
 QString UsageText();
 QString VersionText();
 
-// The data folder: the one the options name, else "data/" in the program's own folder.
-QString DataFolderFor(const ProgramOptions& options, const QString& programDir);
+/** Where the data folder comes from; the rule tries them in this order. */
+enum class DataFolderSource {
+    Option,        // --data DIR
+    BesideProgram, // "data/" in the program's own folder (the portable layout)
+    Learner,       // the learner's own folder, made from the installed bundled folder on first start
+};
+
+struct DataFolderChoice {
+    DataFolderSource source = DataFolderSource::Option;
+    QString dir;
+    QString besideDir;  // "data/" beside the program, looked for unless --data names a folder
+    QString bundledDir; // Learner: the installed bundled folder, copied to `dir` when it is missing
+};
+
+// The learner's data home: XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+QString LearnerDataHome(const QString& xdgDataHome, const QString& home);
+
+/**
+ * Which data folder to use, first match wins: the folder --data names; "data/" beside the
+ * program when it exists; otherwise the learner's own `dataHome`/xinghe/data, made on first
+ * start from the bundled folder installed as ../share/xinghe/data from the program's folder.
+ */
+DataFolderChoice ChooseDataFolder(const ProgramOptions& options, const QString& programDir, const QString& dataHome);
+
+// Which folder is used and why, for --help.
+QString DataFolderNote(const DataFolderChoice& choice);
+
+/**
+ * Makes the learner's folder on first start: the bundled folder is copied into a temporary
+ * folder beside it and renamed into place, so an interrupted start leaves no half folder. An
+ * existing folder is used as it is, never overwritten. A failure gets a "系统提示" box naming
+ * what was looked for, also written to standard error. Returns the exit status: 0 to go on, 1 to
+ * end.
+ */
+int PrepareDataFolder(const DataFolderChoice& choice, MessageBoxes& boxes);
+
+// The folder the running program lies in, known before the application object exists.
+QString ProgramDir(const QString& argv0);
 
 /**
  * The check before the window does anything: a missing or damaged data folder gets a "系统提示"

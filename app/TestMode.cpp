@@ -6,7 +6,6 @@
 #include "Texts.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
-#include "schedule/UnitSchedule.h"
 #include "speech/SpeechEngine.h"
 
 #include <QComboBox>
@@ -247,7 +246,9 @@ void FrmMain::ShowScore(qint16 right, qint16 total) {
             const qint16 testedUnit = m_s.unitNo;
             m_s.unitNo = readShar(ReturnUnit);
             if (m_s.unitNo <= 0) {
-                advanceSchedule(testedUnit);
+                // A schedule that cannot be read or written keeps the tested unit current.
+                m_s.unitNo = testedUnit;
+                m_s.unitNo = ReadSchedule(true);
             } else {
                 // Forced difficult-word study ends: back to the unit that was being tested.
                 writeShar(ReturnUnit, 0);
@@ -292,28 +293,6 @@ void FrmMain::ShowScore(qint16 right, qint16 total) {
     focusInput();
     // The score is red only while its messages are open; the box stays dark grey from now on.
     setTextColor(txtTestChn, QColor(51, 51, 51));
-}
-
-// A passed unit of the guided plan: the schedule drops its current entry and names the next
-// unit. A schedule that cannot be read or written is reported and the tested unit stays.
-void FrmMain::advanceSchedule(qint16 testedUnit) {
-    const ScheduleContext context{m_dataDir, bookPath(), m_s.unitCount};
-    const Result<ScheduleReading> reading = ReadSchedule(context, true, m_s.newUnit);
-    if (!reading) {
-        reportError(reading.error());
-        m_s.unitNo = testedUnit;
-        return;
-    }
-    m_s.unitNo = reading->unit;
-    m_s.newUnit = reading->newUnit;
-    if (reading->bookTail) {
-        m_s.bookTail = *reading->bookTail;
-    }
-    lblNum->setText(reading->numCaption);
-    QFont font = lblNum->font();
-    font.setPointSizeF(reading->numFontSize);
-    lblNum->setFont(font);
-    lblUnit->setText(reading->unitCaption);
 }
 
 } // namespace xinghe

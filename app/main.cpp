@@ -1,13 +1,14 @@
 // 星河记词: the program start. Reads the command line, checks the data folder, then shows the
 // study window.
 #include "FrmMain.h"
-#include "Look.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "look/Look.h"
 #include "speech/EspeakEngine.h"
 #include "speech/SpeechLog.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <memory>
@@ -34,8 +35,11 @@ int main(int argc, char** argv) {
         print(stderr, options.error + QLatin1Char('\n') + UsageText());
         return 2;
     }
+    const DataFolderChoice dataFolder =
+        ChooseDataFolder(options, ProgramDir(arguments.value(0)),
+                         LearnerDataHome(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
     if (options.help) {
-        print(stdout, UsageText());
+        print(stdout, UsageText() + QLatin1Char('\n') + DataFolderNote(dataFolder));
         return 0;
     }
     if (options.version) {
@@ -48,9 +52,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("2.6"));
     look::installDefaultFont();
     QApplication::setWindowIcon(look::appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(XINGHE_APP_ID));
 
-    const QString dataDir = DataFolderFor(options, QApplication::applicationDirPath());
     QtMessageBoxes boxes;
+    if (const int status = PrepareDataFolder(dataFolder, boxes); status != 0) {
+        return status;
+    }
+    const QString dataDir = dataFolder.dir;
     if (const int status = CheckStartFolder(dataDir, boxes); status != 0) {
         return status;
     }

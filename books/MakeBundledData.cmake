@@ -1,6 +1,9 @@
 # Makes the bundled data folder DATA with the book tool TOOL from the word lists in BOOKS,
-# only when DATA does not exist yet. A half-made folder is removed so the next build retries.
-if(EXISTS "${DATA}")
+# only when DATA does not exist yet (or afresh, replacing it, with FRESH=ON). A half-made folder
+# is removed so the next build retries.
+if(FRESH)
+  file(REMOVE_RECURSE "${DATA}")
+elseif(EXISTS "${DATA}")
   return()
 endif()
 set(tmp "${DATA}.new")

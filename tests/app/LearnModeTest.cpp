@@ -240,19 +240,29 @@ class LearnModeTest : public QObject {
         QCOMPARE(w->speech.spoken.last(), right ? QStringLiteral("pear") : Wrong);
     }
 
-    void emptyUnit_enterDoesNothing() {
+    void emptyUnit_rightEnterDoesNothing_typedEnterIsWrong() {
         // An empty difficult-word section, saved as the current unit.
         startOn({DataFolderBuilder::words(2)}, {}, 2);
         QCOMPARE(w->session().wordCount, qint16(0));
         QVERIFY(txtEng->text().isEmpty());
         w->speech.clear();
         w->boxes.clear();
-        QTest::keyClick(txtInput, Qt::Key_Return);
-        QTest::keyClicks(txtInput, QStringLiteral("abc"));
+        // An empty input (spaces trimmed) matches the empty word, and there is no entry to take.
         QTest::keyClick(txtInput, Qt::Key_Return);
         QVERIFY(w->speech.spoken.isEmpty());
+        QTest::keyClicks(txtInput, QStringLiteral("  "));
+        w->speech.clear();
+        QTest::keyClick(txtInput, Qt::Key_Return);
+        QVERIFY(w->speech.spoken.isEmpty());
+        QCOMPARE(txtInput->text(), QStringLiteral("  "));
+        // Anything else typed is a wrong word like in any unit.
+        QTest::keyClicks(txtInput, QStringLiteral("abc"));
+        QTest::keyClick(txtInput, Qt::Key_Return);
+        // Emptying the box makes it match the empty word: its change handling speaks that first.
+        QCOMPARE(w->speech.spoken, (QStringList{QString(), Wrong}));
+        QVERIFY(txtInput->text().isEmpty());
         QVERIFY(w->boxes.shown.isEmpty());
-        QCOMPARE(txtInput->text(), QStringLiteral("abc"));
+        QCOMPARE(w->session().studyMode, StudyMode::Learn);
     }
 
     void emptyUnit_ownChoice_movesUnitListEarlyInTabOrder() {

@@ -1,4 +1,5 @@
-// Program start: the command line and the data-folder check before the window does anything.
+// Program start: the command line, which data folder is used (and the learner's own made on
+// first start), and the data-folder check before the window does anything.
 
 #include "app/Program.h"
 #include "data/RecordFile.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,16 @@ QMap<QString, QByteArray> snapshot(const QString& dir) {
         const QString path = it.next();
         QFile file(path);
         files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<dir>"));
+    }
+    return files;
+}
+
+// The files directly in a folder with their bytes, keyed by name.
+QMap<QString, QByteArray> fileBytes(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(info.filePath());
+        files.insert(info.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
     }
     return files;
 }
@@ -86,11 +98,171 @@ class ProgramTest : public QObject {
         QCOMPARE(options.version, version);
     }
 
-    void dataFolder_besideTheProgramUnlessNamed() {
-        QCOMPARE(DataFolderFor(ProgramOptions{}, QStringLiteral("/opt/xinghe")), QStringLiteral("/opt/xinghe/data/"));
-        ProgramOptions named;
-        named.dataDir = QStringLiteral("/home/me/words");
-        QCOMPARE(DataFolderFor(named, QStringLiteral("/opt/xinghe")), QStringLiteral("/home/me/words"));
+    void learnerDataHome_data() {
+        QTest::addColumn<QString>("xdg");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("set") << QStringLiteral("/srv/me/data") << QStringLiteral("/srv/me/data");
+        QTest::addRow("unset") << QString() << QStringLiteral("/home/me/.local/share");
+        QTest::addRow("relative_is_ignored") << QStringLiteral("data") << QStringLiteral("/home/me/.local/share");
+    }
+
+    void learnerDataHome() {
+        QFETCH(QString, xdg);
+        QFETCH(QString, expected);
+        QCOMPARE(LearnerDataHome(xdg, QStringLiteral("/home/me")), expected);
+    }
+
+    // An installed layout in a temporary folder: <prefix>/bin is the program's folder,
+    // <prefix>/share/xinghe/data the bundled folder; the learner's data home is <home>.
+    void dataFolder_rule_data() {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("learnerFolder");
+        QTest::addColumn<bool>("bundled");
+        QTest::addColumn<DataFolderSource>("source");
+        QTest::addColumn<int>("status");
+        using S = DataFolderSource;
+        QTest::addRow("option_wins") << true << true << true << true << S::Option << 0;
+        QTest::addRow("portable_folder") << false << true << true << true << S::BesideProgram << 0;
+        QTest::addRow("first_start_copies") << false << false << false << true << S::Learner << 0;
+        QTest::addRow("learner_folder_is_used") << false << false << true << true << S::Learner << 0;
+        QTest::addRow("learner_folder_without_bundled") << false << false << true << false << S::Learner << 0;
+        QTest::addRow("bundled_missing") << false << false << false << false << S::Learner << 1;
+    }
+
+    void dataFolder_rule() {
+        QFETCH(bool, named);
+        QFETCH(bool, portable);
+        QFETCH(bool, learnerFolder);
+        QFETCH(bool, bundled);
+        QFETCH(DataFolderSource, source);
+        QFETCH(int, status);
+
+        QTemporaryDir tmp;
+        const QString programDir = tmp.filePath(QStringLiteral("prefix/bin"));
+        QVERIFY(QDir().mkpath(programDir));
+        const QString bundledDir = tmp.filePath(QStringLiteral("prefix/share/xinghe/data"));
+        if (bundled) {
+            DataFolderBuilder(bundledDir).writeSingleBook({DataFolderBuilder::words(3)});
+        }
+        if (portable) {
+            DataFolderBuilder(programDir + QStringLiteral("/data")).writeSingleBook({DataFolderBuilder::words(4)});
+        }
+        const QString home = tmp.filePath(QStringLiteral("home"));
+        const QString learnerDir = home + QStringLiteral("/xinghe/data/");
+        if (learnerFolder) {
+            // The learner's progress: unit 2 of a book of their own.
+            DataFolderBuilder(learnerDir)
+                .writeSingleBook({DataFolderBuilder::words(5), DataFolderBuilder::words(5)}, {}, 2);
+        }
+        ProgramOptions options;
+        if (named) {
+            options.dataDir = tmp.filePath(QStringLiteral("named"));
+        }
+        const QMap<QString, QByteArray> learnerBefore = snapshot(learnerDir);
+        const QMap<QString, QByteArray> bundledBefore = snapshot(bundledDir);
+
+        const DataFolderChoice choice = ChooseDataFolder(options, programDir, home);
+        QCOMPARE(choice.source, source);
+        const QString expectedDir = named      ? options.dataDir
+                                    : portable ? programDir + QStringLiteral("/data/")
+                                               : learnerDir;
+        QCOMPARE(choice.dir, expectedDir);
+        QVERIFY2(DataFolderNote(choice).contains(expectedDir), qPrintable(DataFolderNote(choice)));
+
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(PrepareDataFolder(choice, boxes), status);
+        QCOMPARE(snapshot(bundledDir), bundledBefore);
+        if (status != 0) {
+            // The box names every place looked at; nothing is made.
+            QCOMPARE(boxes.shown.size(), 1);
+            QCOMPARE(boxes.shown[0].title, QStringLiteral("系统提示"));
+            for (const QString& place :
+                 {programDir + QStringLiteral("/data"), QDir::cleanPath(learnerDir), bundledDir}) {
+                QVERIFY2(boxes.shown[0].text.contains(place), qPrintable(boxes.shown[0].text));
+            }
+            QVERIFY(!QFileInfo::exists(home));
+            return;
+        }
+        QVERIFY(boxes.shown.isEmpty());
+        if (source != DataFolderSource::Learner || learnerFolder) {
+            QCOMPARE(snapshot(learnerDir), learnerBefore); // never made, never overwritten
+        } else {
+            // A copy of the bundled folder, byte for byte, and nothing else beside it.
+            QCOMPARE(fileBytes(learnerDir), fileBytes(bundledDir));
+            QCOMPARE(QDir(home + QStringLiteral("/xinghe"))
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList{QStringLiteral("data")});
+            QCOMPARE(CheckStartFolder(choice.dir, boxes), 0);
+        }
+    }
+
+    void interruptedFirstStart_doesNotStopTheNext() {
+        QTemporaryDir tmp;
+        const QString bundledDir = tmp.filePath(QStringLiteral("prefix/share/xinghe/data"));
+        DataFolderBuilder(bundledDir).writeSingleBook({DataFolderBuilder::words(3)});
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("prefix/bin"))));
+        const QString home = tmp.filePath(QStringLiteral("home"));
+        // What a start killed halfway through its copy leaves: a temporary folder with part of
+        // the files, one of them cut short.
+        const QString partial = home + QStringLiteral("/xinghe/data.new-Ab12Cd");
+        QVERIFY(QDir().mkpath(partial));
+        QVERIFY(QFile::copy(bundledDir + QStringLiteral("/shar.dat"), partial + QStringLiteral("/shar.dat")));
+        QFile cut(partial + QStringLiteral("/books.dat"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write("half");
+        cut.close();
+
+        const DataFolderChoice choice =
+            ChooseDataFolder(ProgramOptions{}, tmp.filePath(QStringLiteral("prefix/bin")), home);
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(PrepareDataFolder(choice, boxes), 0);
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+        QCOMPARE(fileBytes(choice.dir), fileBytes(bundledDir));
+        QCOMPARE(CheckStartFolder(choice.dir, boxes), 0);
+    }
+
+    void copyFailure_isReportedAndLeavesNoFolder_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("named");
+        // The data home is a file, so no folder can be made in it.
+        QTest::addRow("data_home_unusable") << QStringLiteral("home") << QStringLiteral("home");
+        // A bundled folder the program could not start on is not copied into place.
+        QTest::addRow("bundled_damaged") << QStringLiteral("bundled") << BooksFileName;
+    }
+
+    void copyFailure_isReportedAndLeavesNoFolder() {
+        QFETCH(QString, fault);
+        QFETCH(QString, named);
+        QTemporaryDir tmp;
+        const QString bundledDir = tmp.filePath(QStringLiteral("prefix/share/xinghe/data"));
+        DataFolderBuilder(bundledDir).writeSingleBook({DataFolderBuilder::words(3)});
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("prefix/bin"))));
+        const QString home = tmp.filePath(QStringLiteral("home"));
+        if (fault == QStringLiteral("home")) {
+            QFile file(home);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QFile::remove(bundledDir + QStringLiteral("/books.dat")));
+        }
+        const QMap<QString, QByteArray> before = snapshot(tmp.path());
+
+        const DataFolderChoice choice =
+            ChooseDataFolder(ProgramOptions{}, tmp.filePath(QStringLiteral("prefix/bin")), home);
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(PrepareDataFolder(choice, boxes), 1);
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown[0].text.contains(named), qPrintable(boxes.shown[0].text));
+        QVERIFY2(boxes.shown[0].text.contains(QDir::cleanPath(choice.dir)), qPrintable(boxes.shown[0].text));
+        // Nothing but empty parent folders may have been made: no files, no data folder.
+        QMap<QString, QByteArray> after = snapshot(tmp.path());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            after.remove(it.key());
+        }
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            QVERIFY2(it.value() == "<dir>", qPrintable(it.key()));
+        }
+        QVERIFY(!QFileInfo::exists(choice.dir));
     }
 
     void goodFolder_goesOn() {

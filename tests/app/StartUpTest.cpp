@@ -253,19 +253,6 @@ class StartUpTest : public QObject {
                  QStringLiteral("恭喜您!你已经完成本书单词的学习!开始下一本书吧!"));
     }
 
-    void guidedPlan_startsOnTheSavedUnitForNow() {
-        StudyWindow w;
-        QList<qint16> records = shar(2, 2);
-        records[PlanMode - 1] = 1;
-        writeTwoBooks(w, records);
-        const QByteArray before = fileBytes(w.data.path(SharFileName));
-        w.start();
-        QCOMPARE(w.session().unitNo, qint16(2));
-        QCOMPARE(w.session().planMode, qint16(1));
-        QVERIFY(w.find<QRadioButton>(QStringLiteral("OptUers"))->isChecked());
-        QCOMPARE(fileBytes(w.data.path(SharFileName)), before);
-    }
-
     void damagedWordBook_isReportedAndTheWindowGoesOn_data() {
         QTest::addColumn<QByteArray>("plain");
         QTest::addColumn<bool>("missing");

@@ -2,6 +2,7 @@
 
 #include "app/FrmMain.h"
 #include "support/DataFolderBuilder.h"
+#include "support/RecordingSleeper.h"
 #include "support/RecordingSpeech.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -12,14 +13,17 @@
 
 namespace xinghe::test {
 
-/** A study window on a data folder built in code, with recorded speech and scripted boxes. */
+/**
+ * A study window on a data folder built in code, with recorded speech, scripted boxes and a
+ * sleeper that does not block.
+ */
 class StudyWindow {
   public:
     StudyWindow() : data(tmp.path() + QStringLiteral("/data")) {}
 
     // Creates the window and runs its start-up.
     FrmMain& start() {
-        window = std::make_unique<FrmMain>(data.dir(), speech, boxes);
+        window = std::make_unique<FrmMain>(data.dir(), speech, boxes, sleeper);
         window->onFormLoad();
         return *window;
     }
@@ -38,6 +42,7 @@ class StudyWindow {
     DataFolderBuilder data;
     RecordingSpeech speech;
     ScriptedMessageBoxes boxes;
+    RecordingSleeper sleeper;
     std::unique_ptr<FrmMain> window;
 };
 

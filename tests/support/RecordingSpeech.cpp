@@ -9,6 +9,9 @@ void RecordingSpeech::Register(const QString&, const QString&) {
 void RecordingSpeech::Speak(const QString& text) {
     requests.append(text);
     spoken.append(text);
+    if (onSpeak) {
+        onSpeak(text);
+    }
 }
 
 void RecordingSpeech::Speed(int wordsPerMinute) {

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+class QPainter;
+
 namespace xinghe::look {
 
 // Positions and sizes are kept in twips, as the layout is drawn: 1440 to the inch, 15 to a
@@ -21,11 +23,14 @@ QRect twipsRect(int left, int top, int width, int height);
 QColor bgr(quint32 value);
 
 inline constexpr quint32 PaleBlue = 0x00FFC0C0;  // window, labels, option buttons, frames
-inline constexpr quint32 LightCyan = 0x00FFFF80; // command buttons
+inline constexpr quint32 LightCyan = 0x00FFFF80; // command buttons of the study window
 inline constexpr quint32 LightGrey = 0x00E0E0E0; // text boxes and combo boxes
 inline constexpr quint32 Blue = 0x00FF0000;
 inline constexpr quint32 Red = 0x000000FF;
 inline constexpr quint32 Black = 0x00000000;
+inline constexpr quint32 MediumBlue = 0x00FF8080; // help window
+inline constexpr quint32 PaleCyan = 0x00FFFFC0;   // help window buttons
+inline constexpr quint32 PaleYellow = 0x00C0FFFF; // help text box
 
 inline const QString SongTi = QStringLiteral("宋体");
 inline const QString HeiTi = QStringLiteral("黑体");
@@ -78,7 +83,7 @@ class Frame final : public QGroupBox {
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The program's icon, drawn in code: a gold star over an open book on pale blue.
+// The program's icon (AppIcon.h) at the sizes window decorations and task bars use.
 QIcon appIcon();
 
 } // namespace xinghe::look

@@ -1,16 +1,14 @@
 #include "Look.h"
 
+#include "AppIcon.h"
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
 #include <QTextLayout>
 #include <QWidget>
-
-#include <cmath>
-#include <numbers>
 
 namespace xinghe::look {
 
@@ -157,38 +155,11 @@ void Frame::paintEvent(QPaintEvent*) {
 }
 
 QIcon appIcon() {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(bgr(PaleBlue));
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // An open book: two pages meeting at the spine.
-    p.setPen(QPen(bgr(Blue), 2.5));
-    p.setBrush(Qt::white);
-    QPainterPath left;
-    left.moveTo(32, 56);
-    left.cubicTo(24, 50, 14, 50, 6, 53);
-    left.lineTo(6, 26);
-    left.cubicTo(14, 23, 24, 23, 32, 29);
-    left.closeSubpath();
-    p.drawPath(left);
-    QTransform mirror;
-    mirror.translate(64, 0);
-    mirror.scale(-1, 1);
-    p.drawPath(mirror.map(left));
-
-    // A five-pointed star above the book.
-    QPolygonF star;
-    for (int i = 0; i < 10; ++i) {
-        const double radius = (i % 2 == 0) ? 15.0 : 6.5;
-        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        star << QPointF(32 + radius * std::cos(angle), 18 + radius * std::sin(angle));
+    QIcon icon;
+    for (const int size : appicon::Sizes) {
+        icon.addPixmap(QPixmap::fromImage(appicon::image(size)));
     }
-    p.setPen(QPen(QColor(200, 120, 0), 1.5));
-    p.setBrush(QColor(255, 200, 0));
-    p.drawPolygon(star);
-    p.end();
-    return QIcon(pixmap);
+    return icon;
 }
 
 } // namespace xinghe::look

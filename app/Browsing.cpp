@@ -1,0 +1,195 @@
+// Browsing, background reading and pronunciation lookup: the three entries, the ticks of
+// TimerWords and TimerRead, the end of background reading and the keys of the lookup box.
+
+#include "FrmMain.h"
+
+#include "Texts.h"
+#include "speech/SpeechEngine.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace xinghe {
+
+using namespace texts;
+
+namespace {
+
+// Spelled letters are spoken for the codes from "A" (65) to "z" (122), which include the six
+// signs [ \ ] ^ _ ` between the capitals and the small letters. Digits, spaces, hyphens,
+// apostrophes and everything above "z" are only shown.
+bool spokenWhenSpelled(QChar c) {
+    return c.unicode() >= 65 && c.unicode() <= 122;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Browsing
+
+void FrmMain::onCmdWordsClicked() {
+    TimerWords->start(); // the first word comes with the first tick
+    m_s.browseNo = 0;
+    TimerTest->stop();
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl5, lbl8, lbl9, txtEng, txtChn}) {
+        w->show();
+    }
+    txtRead->hide();
+    txtInput->show();
+    cmdTest->setEnabled(true);
+    cmdLearn->setEnabled(true);
+    cmdRead->setEnabled(true);
+    cmdWords->setEnabled(false);
+    cmdReadWords->setEnabled(true);
+}
+
+void FrmMain::onTimerWordsTimeout() {
+    // A tick lasts longer than the interval for most words. One that falls due while the last
+    // one still spells is dropped rather than nested.
+    if (m_inTimerWords) {
+        return;
+    }
+    // At every tick, so that the input-change handling ignores the spelling written below.
+    m_s.studyMode = StudyMode::Browse;
+    ++m_s.browseNo;
+    if (m_s.browseNo > m_s.wordCount) {
+        m_s.browseNo = 0; // one tick without a word after the last, then word 1 again
+        return;
+    }
+    m_inTimerWords = true;
+    const QPointer<FrmMain> alive(this);
+
+    showTestPosition(m_s.browseNo);
+    // The tick finishes its own word even when a handling run during its waits stops browsing.
+    const QString word = engAt(m_s.browseNo);
+    setText(txtInput, QString());
+    setText(txtEng, word);
+    setText(txtChn, chnAt(m_s.browseNo));
+    // Painted now, not when the tick ends: the display keeps pace with the speech.
+    txtEng->repaint();
+    txtChn->repaint();
+
+    for (const QChar c : word) {
+        setText(txtInput, txtInput->text() + c);
+        txtInput->repaint();
+        if (spokenWhenSpelled(c)) {
+            m_speech.Speak(QString(c));
+        }
+        WaitWhileSpeaking(m_speech, 2);
+        if (!alive) {
+            return;
+        }
+    }
+    QCoreApplication::processEvents();
+    if (!alive) {
+        return;
+    }
+    m_sleeper.Sleep(300);
+    m_speech.Speak(word);
+    WaitWhileSpeaking(m_speech, 20);
+    if (alive) {
+        m_inTimerWords = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Background reading
+
+void FrmMain::onCmdReadWordsClicked() {
+    TimerRead->start();
+    TimerTest->stop();
+    TimerWords->stop();
+    // Minimising runs the resize handling at once. Reading is marked as running only afterwards,
+    // so that this minimise does not end it.
+    showMinimized();
+    m_s.readNo = 0;
+    m_s.readingAloud = true;
+    cmdLearn->setEnabled(true);
+    cmdTest->setEnabled(true);
+    cmdWords->setEnabled(true);
+    cmdRead->setEnabled(true);
+    cmdReadWords->setEnabled(false);
+}
+
+void FrmMain::onTimerReadTimeout() {
+    if (m_inTimerRead) {
+        return; // dropped, as for the browse tick
+    }
+    m_inTimerRead = true;
+    const QPointer<FrmMain> alive(this);
+    ++m_s.readNo;
+    // In an empty unit the empty slot 1 is passed on: the engine gets an empty text.
+    m_speech.Speak(engAt(m_s.readNo));
+    WaitWhileSpeaking(m_speech, 20);
+    if (!alive) {
+        return;
+    }
+    if (m_s.readNo >= m_s.wordCount) {
+        m_s.readNo = 0;
+    }
+    m_inTimerRead = false;
+}
+
+void FrmMain::onFormResize() {
+    // Background reading ends with the first change of size or state after its own minimise,
+    // normally the restore from the task bar. Reading is marked as over before the learn-mode
+    // entry runs, so a second notice of the same restore finds nothing to end.
+    if (!m_s.readingAloud) {
+        return;
+    }
+    TimerRead->stop();
+    m_s.readingAloud = false;
+    cmdReadWords->setEnabled(true);
+    onCmdLearnClicked();
+}
+
+void FrmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        onFormResize(); // minimised, restored, maximised
+    }
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    onFormResize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pronunciation lookup
+
+void FrmMain::onCmdReadClicked() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtEng, txtInput, txtChn, txtTestEng, txtTestChn}) {
+        w->hide();
+    }
+    txtRead->show();
+    Label1->hide();
+    Label3->hide();
+    txtRead->setFocus();
+    TimerTest->stop();
+    TimerWords->stop();
+    cmdLearn->setEnabled(true);
+    cmdTest->setEnabled(true);
+    cmdWords->setEnabled(true);
+    cmdReadWords->setEnabled(true);
+    cmdRead->setEnabled(false);
+}
+
+void FrmMain::onTxtReadKeyPress(int code) {
+    if (code == SpaceCode) {
+        // The text typed so far, before this space reaches the box. Only spaces are trimmed;
+        // line breaks stay. Nothing waits for the engine.
+        m_speech.Speak(trimSpaces(txtRead->toPlainText()));
+    } else if (code == EnterCode) {
+        // The box then takes the Enter as a line break.
+        setText(txtRead, QString());
+    }
+}
+
+} // namespace xinghe

@@ -1,0 +1,162 @@
+// Book, unit and plan selection of the study window: the click handlings of cmbBook, cmbUnit,
+// OptUers and Optsys, and the window's reading of the guided plan's schedule.
+
+#include "FrmMain.h"
+
+#include "Texts.h"
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
+#include "schedule/UnitSchedule.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <system_error>
+
+namespace xinghe {
+
+using namespace texts;
+
+namespace {
+
+const QString LearnCaption = QStringLiteral("单元学习");
+const QString ReviewCaption = QStringLiteral("单元复习");
+const QString OwnChoiceCaption = QStringLiteral("单元");
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+void setPointSize(QWidget* widget, qreal size) {
+    QFont font = widget->font();
+    font.setPointSizeF(size);
+    widget->setFont(font);
+}
+
+} // namespace
+
+QString FrmMain::schedulePath() const {
+    return QDir(m_dataDir).filePath(ScheduleFileName);
+}
+
+bool FrmMain::scheduleExists() const {
+    std::error_code error;
+    return std::filesystem::exists(fsPath(schedulePath()), error);
+}
+
+void FrmMain::onCmbBookActivated(int index) {
+    // The old book's schedule goes; a missing one is no error.
+    std::error_code error;
+    std::filesystem::remove(fsPath(schedulePath()), error);
+    if (error) {
+        reportError({ScheduleFileName, QStringLiteral("无法删除：%1").arg(QString::fromStdString(error.message()))});
+    }
+
+    m_s.bookNo = static_cast<qint16>(index + 1);
+    writeShar(BookNo, m_s.bookNo);
+    writeShar(UnitNo, 1);
+    // unitNo still holds the old unit here: past the new book's units the list shows "难点" for a
+    // moment, with the empty-section message when that section is empty.
+    LoadBookUnits();
+
+    // In the guided plan a new schedule starts and unit 1 is loaded and entered here, and again
+    // below.
+    if (Optsys->isChecked()) {
+        writeShar(PlanMode, 1);
+        onOptsysClicked();
+    } else {
+        writeShar(PlanMode, 0);
+        onOptUersClicked();
+    }
+
+    m_s.unitNo = 1;
+    LoadUnitWords();
+    setShownText(cmbUnit, QStringLiteral("1")); // also in the guided plan, where the list is hidden
+    onCmdLearnClicked();
+    focusInput();
+}
+
+void FrmMain::onCmbUnitActivated(int index) {
+    m_s.unitNo = static_cast<qint16>(index + 1); // the last entry, "难点", is unitCount + 1
+    setPointSize(cmbUnit, 14);
+    writeShar(UnitNo, m_s.unitNo);
+    LoadUnitWords();
+    onCmdLearnClicked();
+    focusInput();
+    if (m_s.unitNo <= m_s.unitCount) {
+        return;
+    }
+
+    m_s.bookTail = readBookText().right(4);
+    setPointSize(cmbUnit, 8);
+    if (!HardSectionEmpty(m_s.bookTail)) {
+        return;
+    }
+    inform(QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习."));
+    // The empty section stays loaded and stays the saved unit; only the list reads "1".
+    setPointSize(cmbUnit, 14);
+    setShownText(cmbUnit, QStringLiteral("1"));
+}
+
+void FrmMain::onOptUersClicked() {
+    cmbUnit->show();
+    setPointSize(cmbUnit, cmbUnit->currentIndex() == m_s.unitCount ? 8 : 14);
+    // The number also for the difficult-word section: the list then reads unitCount + 1.
+    setShownText(cmbUnit, QString::number(m_s.unitNo));
+    lblNum->hide();
+    lblUnit->setText(OwnChoiceCaption);
+    writeShar(PlanMode, 0);
+    focusInput();
+    // The unit, its words, the mode and the schedule stay: the guided plan resumes where it was.
+}
+
+void FrmMain::onOptsysClicked() {
+    cmbUnit->hide();
+    lblNum->show();
+    writeShar(PlanMode, 1);
+
+    if (scheduleExists()) {
+        m_s.unitNo = ReadSchedule(false);
+    } else if (const Status created = CreateSchedule({m_dataDir, bookPath(), m_s.unitCount}); created.ok()) {
+        m_s.unitNo = 1;
+        m_s.newUnit = true;
+    } else {
+        reportError(created.error()); // the plan goes on with the unit it has
+    }
+    LoadUnitWords();
+
+    lblNum->setText(m_s.unitNo > m_s.unitCount ? HardCaption : QString::number(m_s.unitNo));
+    if (m_s.newUnit) {
+        lblUnit->setText(LearnCaption);
+        onCmdLearnClicked();
+    } else {
+        lblUnit->setText(ReviewCaption);
+        onCmdTestClicked();
+    }
+    focusInput();
+}
+
+qint16 FrmMain::ReadSchedule(bool advance) {
+    const Result<ScheduleReading> reading =
+        xinghe::ReadSchedule({m_dataDir, bookPath(), m_s.unitCount}, advance, m_s.newUnit);
+    if (!reading) {
+        // The schedule is left as it was and the current unit stays.
+        reportError(reading.error());
+        return m_s.unitNo;
+    }
+    m_s.newUnit = reading->newUnit;
+    if (reading->bookTail) {
+        m_s.bookTail = *reading->bookTail;
+    }
+    lblNum->setText(reading->numCaption);
+    setPointSize(lblNum, reading->numFontSize);
+    lblUnit->setText(reading->unitCaption);
+    return reading->unit;
+}
+
+} // namespace xinghe

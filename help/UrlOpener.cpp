@@ -1,0 +1,16 @@
+#include "UrlOpener.h"
+
+#include <QDesktopServices>
+
+namespace xinghe {
+
+void DesktopUrlOpener::Open(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+DesktopUrlOpener& DesktopUrlOpener::shared() {
+    static DesktopUrlOpener opener;
+    return opener;
+}
+
+} // namespace xinghe

@@ -1,0 +1,404 @@
+// Choosing book, unit and plan in the study window, and the guided plan from start-up, on real
+// files in a temporary data folder. File bytes are checked after each choice.
+
+#include "StudyWindow.h"
+
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
+#include "schedule/RepeatOrder.h"
+#include "schedule/UnitSchedule.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWheelEvent>
+
+using namespace xinghe;
+using namespace xinghe::test;
+
+namespace {
+
+const QString EmptyHardSection = QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习.");
+const QString Learn = QStringLiteral("单元学习");
+const QString Review = QStringLiteral("单元复习");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// shar.dat records 1 ... 12: BookNo, UnitNo, PlanMode, ReturnUnit, BookDone, SoundOn, HideChn,
+// FirstRun, two spare records, then the unit counts of books 1 (3 units) and 2 (2 units).
+QList<qint16> shar(qint16 bookNo, qint16 unitNo, qint16 planMode = 0, qint16 returnUnit = 0, qint16 bookDone = 0) {
+    return {bookNo, unitNo, planMode, returnUnit, bookDone, 1, 0, 1, 0, 0, 3, 2};
+}
+
+// The bytes shar.dat holds for these records.
+QByteArray sharBytes(const QList<qint16>& records) {
+    QByteArray out;
+    for (const qint16 value : records) {
+        out.append(static_cast<char>(value & 0xFF));
+        out.append(static_cast<char>((value >> 8) & 0xFF));
+    }
+    return out;
+}
+
+// A new schedule of a book of `units` units, as it is stored unscrambled.
+QByteArray newSchedule(int units) {
+    return (QStringLiteral("1,") + MakeRepeatOrder(static_cast<qint16>(units + 2))).toLatin1();
+}
+
+/** Two books: book 1 of three units (2, 3 and 1 words: w1 ..., w10 ..., w20) with a difficult-word
+ * section, book 2 of two units (a1, a2 / b1) with an empty one. */
+class Selection : public StudyWindow {
+  public:
+    explicit Selection(const QList<qint16>& records,
+                       const Unit& hard = {{QStringLiteral("hard"), QStringLiteral("难")}}) {
+        data.writeBooks({QStringLiteral("初中英语"), QStringLiteral("高中英语")}, QStringLiteral("开源"));
+        data.writeBook(
+            1, {DataFolderBuilder::words(2), DataFolderBuilder::words(3, 10), DataFolderBuilder::words(1, 20)}, hard);
+        data.writeBook(2,
+                       {{{QStringLiteral("a1"), QStringLiteral("甲1")}, {QStringLiteral("a2"), QStringLiteral("甲2")}},
+                        {{QStringLiteral("b1"), QStringLiteral("乙1")}}});
+        data.writeShar(records);
+    }
+
+    FrmMain& started() {
+        FrmMain& w = start();
+        speech.clear();
+        boxes.clear();
+        return w;
+    }
+
+    QComboBox* book() const { return find<QComboBox>(QStringLiteral("cmbBook")); }
+    QComboBox* unit() const { return find<QComboBox>(QStringLiteral("cmbUnit")); }
+    QRadioButton* ownChoice() const { return find<QRadioButton>(QStringLiteral("OptUers")); }
+    QRadioButton* guided() const { return find<QRadioButton>(QStringLiteral("Optsys")); }
+    QLabel* num() const { return find<QLabel>(QStringLiteral("lblNum")); }
+    QLabel* unitCaption() const { return find<QLabel>(QStringLiteral("lblUnit")); }
+    QLineEdit* input() const { return find<QLineEdit>(QStringLiteral("txtInput")); }
+    QString shown() const { return find<QLineEdit>(QStringLiteral("txtEng"))->text(); }
+
+    // The learner opens the list and clicks entry `index`.
+    void choose(QComboBox* box, int index) {
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QVERIFY(view->isVisible());
+        const QRect item = view->visualRect(view->model()->index(index, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+
+    QByteArray sharFile() const { return fileBytes(data.path(SharFileName)); }
+    QByteArray schedule() const { return ScrambledFile::read(data.path(ScheduleFileName)).valueOr({}); }
+    bool scheduleExists() const { return QFile::exists(data.path(ScheduleFileName)); }
+    void writeSchedule(const QByteArray& text) const {
+        QFile file(data.path(ScheduleFileName));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ScrambledFile::scramble(text));
+    }
+
+    // Passes the test of the loaded unit by typing every word right.
+    void passTest() {
+        while (session().studyMode == StudyMode::Test && !session().testEng.isEmpty()) {
+            QTest::keyClicks(input(), session().testEng);
+            QTest::keyClick(input(), Qt::Key_Return);
+        }
+    }
+};
+
+} // namespace
+
+class SelectionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void unit_chosenByTheLearnerIsLearnt() {
+        Selection w(shar(1, 1));
+        w.started();
+        w.choose(w.unit(), 1);
+
+        QCOMPARE(w.session().unitNo, qint16(2));
+        QCOMPARE(w.shown(), QStringLiteral("w10"));
+        QCOMPARE(w.session().studyMode, StudyMode::Learn);
+        QCOMPARE(w.speech.spoken, QStringList{QStringLiteral("w10")});
+        QCOMPARE(w.unit()->font().pointSizeF(), 14.0);
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("2"));
+        QVERIFY(w.input()->hasFocus());
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 2)));
+        QVERIFY(w.boxes.shown.isEmpty());
+
+        // The entry already shown, chosen again, runs the handling again: word 1 anew.
+        w.speech.clear();
+        w.choose(w.unit(), 1);
+        QCOMPARE(w.speech.spoken, QStringList{QStringLiteral("w10")});
+    }
+
+    void unit_typedOrWheeledRunsNothing() {
+        Selection w(shar(1, 1));
+        w.started();
+        QLineEdit* text = w.unit()->lineEdit();
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("2"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(w.session().unitNo, qint16(1));
+        QVERIFY(w.speech.spoken.isEmpty());
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 1)));
+
+        // Nor does the wheel turned over a closed list.
+        for (QComboBox* box : {w.book(), w.unit()}) {
+            QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        QCOMPARE(w.session().bookNo, qint16(1));
+        QCOMPARE(w.session().unitNo, qint16(1));
+        QCOMPARE(w.book()->currentIndex(), 0);
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 1)));
+    }
+
+    void unit_hardSectionWithWords() {
+        Selection w(shar(1, 1));
+        w.started();
+        w.choose(w.unit(), 3);
+
+        QCOMPARE(w.session().unitNo, qint16(4));
+        QCOMPARE(w.session().wordCount, qint16(1));
+        QCOMPARE(w.shown(), QStringLiteral("hard"));
+        QCOMPARE(w.session().studyMode, StudyMode::Learn);
+        QCOMPARE(w.session().bookTail, EntrySeparator + KeyChar);
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("难点"));
+        QCOMPARE(w.unit()->font().pointSizeF(), 8.0);
+        QVERIFY(w.boxes.shown.isEmpty());
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 4)));
+    }
+
+    void unit_hardSectionEmpty() {
+        Selection w(shar(1, 1), {});
+        w.started();
+        // Learn mode has started on the empty section, with nothing spoken, when the message comes.
+        bool learntFirst = false;
+        w.boxes.onShow = [&w, &learntFirst] {
+            learntFirst = w.session().unitNo == 4 && w.session().wordCount == 0 && w.shown().isEmpty() &&
+                          w.speech.spoken.isEmpty() && w.unit()->font().pointSizeF() == 8.0;
+        };
+        w.choose(w.unit(), 3);
+
+        QCOMPARE(w.boxes.texts(), QStringList{EmptyHardSection});
+        QVERIFY(learntFirst);
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("1"));
+        QCOMPARE(w.unit()->font().pointSizeF(), 14.0);
+        QCOMPARE(w.session().unitNo, qint16(4));
+        QCOMPARE(w.session().wordCount, qint16(0));
+        QCOMPARE(w.session().studyMode, StudyMode::Learn);
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 4)));
+    }
+
+    void book_ownChoice() {
+        Selection w(shar(1, 2, 0, 3, 1));
+        w.writeSchedule("1,2,1");
+        w.started();
+        w.choose(w.book(), 1);
+
+        QVERIFY(!w.scheduleExists());
+        QCOMPARE(w.session().bookNo, qint16(2));
+        QCOMPARE(w.session().unitNo, qint16(1));
+        QCOMPARE(w.session().unitCount, qint16(2));
+        QCOMPARE(w.session().bookFile, QStringLiteral("d2"));
+        QCOMPARE(w.shown(), QStringLiteral("a1"));
+        QCOMPARE(w.session().studyMode, StudyMode::Learn);
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("1"));
+        QCOMPARE(w.unit()->count(), 3);
+        QVERIFY(w.unit()->isVisible());
+        QVERIFY(!w.num()->isVisible());
+        QVERIFY(w.input()->hasFocus());
+        QVERIFY(w.boxes.shown.isEmpty());
+        // BookDone and ReturnUnit stay as they were.
+        QCOMPARE(w.sharFile(), sharBytes(shar(2, 1, 0, 3, 1)));
+    }
+
+    void book_guidedStartsANewSchedule() {
+        Selection w(shar(1, 2, 1, 3, 1));
+        w.writeSchedule("2,1,2,1,3");
+        w.started();
+        QVERIFY(w.guided()->isChecked());
+        w.choose(w.book(), 1);
+
+        QCOMPARE(w.schedule(), newSchedule(2));
+        QCOMPARE(w.session().bookNo, qint16(2));
+        QCOMPARE(w.session().unitNo, qint16(1));
+        QVERIFY(w.session().newUnit);
+        QCOMPARE(w.num()->text(), QStringLiteral("1"));
+        QCOMPARE(w.unitCaption()->text(), Learn);
+        QVERIFY(w.num()->isVisible());
+        QVERIFY(!w.unit()->isVisible());
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("1"));
+        QCOMPARE(w.session().studyMode, StudyMode::Learn);
+        QCOMPARE(w.shown(), QStringLiteral("a1"));
+        // Unit 1 is entered twice: once by the guided option's handling, once by the book's.
+        QCOMPARE(w.speech.spoken, (QStringList{QStringLiteral("a1"), QStringLiteral("a1")}));
+        QVERIFY(w.boxes.shown.isEmpty());
+        QCOMPARE(w.sharFile(), sharBytes(shar(2, 1, 1, 3, 1)));
+    }
+
+    void book_oldUnitPastTheNewBook() {
+        // Unit 3 of book 1 is past book 2's two units: the list shows "难点" for a moment, and the
+        // message about book 2's empty section comes before unit 1 is loaded.
+        Selection w(shar(1, 3));
+        w.started();
+        QString listAtMessage;
+        QString shownAtMessage;
+        w.boxes.onShow = [&] {
+            listAtMessage = w.unit()->currentText();
+            shownAtMessage = w.shown();
+        };
+        w.choose(w.book(), 1);
+
+        QCOMPARE(w.boxes.texts(), QStringList{EmptyHardSection});
+        QCOMPARE(listAtMessage, QStringLiteral("难点"));
+        QCOMPARE(shownAtMessage, QStringLiteral("w20")); // still book 1's unit 3
+        QCOMPARE(w.session().unitNo, qint16(1));
+        QCOMPARE(w.shown(), QStringLiteral("a1"));
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("1"));
+        QCOMPARE(w.sharFile(), sharBytes(shar(2, 1)));
+    }
+
+    void guided_leaveAndReturnResumesTheSchedule() {
+        Selection w(shar(1, 1));
+        w.started();
+        w.guided()->click();
+        QCOMPARE(w.schedule(), newSchedule(3));
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 1, 1)));
+
+        // Passing unit 1 moves the schedule on to unit 2, learnt for the first time.
+        w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
+        w.passTest();
+        QCOMPARE(w.schedule(), newSchedule(3).mid(2));
+        QCOMPARE(w.session().unitNo, qint16(2));
+        QCOMPARE(w.num()->text(), QStringLiteral("2"));
+        QCOMPARE(w.unitCaption()->text(), Learn);
+        QCOMPARE(w.session().studyMode, StudyMode::Learn);
+
+        // The own-choice plan shows the unit and leaves the schedule alone, tests included.
+        w.ownChoice()->click();
+        QVERIFY(w.unit()->isVisible());
+        QVERIFY(!w.num()->isVisible());
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("2"));
+        QCOMPARE(w.unitCaption()->text(), QStringLiteral("单元"));
+        QCOMPARE(w.session().unitNo, qint16(2));
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 1, 0)));
+        w.choose(w.unit(), 2);
+        w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
+        w.passTest();
+        QCOMPARE(w.schedule(), newSchedule(3).mid(2));
+
+        // Back in the guided plan: its current entry, unit 2, still met for the first time.
+        w.speech.clear();
+        w.guided()->click();
+        QCOMPARE(w.session().unitNo, qint16(2));
+        QVERIFY(w.session().newUnit);
+        QCOMPARE(w.unitCaption()->text(), Learn);
+        QCOMPARE(w.session().studyMode, StudyMode::Learn);
+        QCOMPARE(w.speech.spoken, QStringList{QStringLiteral("w10")});
+        QCOMPARE(w.schedule(), newSchedule(3).mid(2));
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 3, 1)));
+    }
+
+    void guided_leftOnTheHardSectionShowsItsNumber() {
+        Selection w(shar(1, 1, 1));
+        w.writeSchedule("4,3,4,4");
+        w.started();
+        QCOMPARE(w.session().unitNo, qint16(4));
+        QCOMPARE(w.num()->text(), QStringLiteral("难点"));
+        w.ownChoice()->click();
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("4"));
+        QCOMPARE(w.session().unitNo, qint16(4));
+    }
+
+    void startUp_guidedLandsOnTheScheduledUnit_data() {
+        QTest::addColumn<QByteArray>("schedule");
+        QTest::addColumn<qint16>("unit");
+        QTest::addColumn<StudyMode>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::addRow("first_meeting_learnt") << QByteArray("3,1,2,3,2,3,3") << qint16(3) << StudyMode::Learn << Learn;
+        QTest::addRow("later_meeting_tested") << QByteArray("2,1,2,3,2,3,3") << qint16(2) << StudyMode::Test << Review;
+    }
+
+    void startUp_guidedLandsOnTheScheduledUnit() {
+        QFETCH(QByteArray, schedule);
+        QFETCH(qint16, unit);
+        QFETCH(StudyMode, mode);
+        QFETCH(QString, caption);
+        Selection w(shar(1, 1, 1));
+        w.writeSchedule(schedule);
+        w.start();
+
+        QVERIFY(w.guided()->isChecked());
+        QVERIFY(!w.unit()->isVisible());
+        QVERIFY(w.num()->isVisible());
+        QCOMPARE(w.session().unitNo, unit);
+        QCOMPARE(w.num()->text(), QString::number(unit));
+        QCOMPARE(w.unitCaption()->text(), caption);
+        QCOMPARE(w.session().studyMode, mode);
+        QCOMPARE(w.session().engWords[1], DataFolderBuilder::words(1, unit == 2 ? 10 : 20).first().eng);
+        // Reading the schedule changes neither it nor the records (UnitNo stays 1).
+        QCOMPARE(w.schedule(), schedule);
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 1, 1)));
+        QVERIFY(w.boxes.shown.isEmpty());
+    }
+
+    void startUp_ownChoiceRunsNoPlanHandling() {
+        Selection w(shar(1, 2));
+        w.start();
+        QVERIFY(w.ownChoice()->isChecked());
+        QVERIFY(w.unit()->isVisible());
+        QCOMPARE(w.unitCaption()->text(), QStringLiteral("单元"));
+        QVERIFY(!w.scheduleExists());
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 2)));
+
+        // A click on the option already selected does not select it again: nothing runs.
+        w.speech.clear();
+        w.ownChoice()->click();
+        QVERIFY(w.speech.spoken.isEmpty());
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 2)));
+    }
+
+    void damagedSchedule_reportedAndThePlanGoesOn() {
+        Selection w(shar(1, 2));
+        w.writeSchedule("2,x");
+        w.started();
+        w.guided()->click();
+        QCOMPARE(w.boxes.shown.size(), 1);
+        QVERIFY(w.boxes.shown.first().text.contains(ScheduleFileName));
+        QCOMPARE(w.boxes.shown.first().title, QStringLiteral("系统提示"));
+        QCOMPARE(w.session().unitNo, qint16(2)); // the unit it had
+        QCOMPARE(w.schedule(), QByteArray("2,x"));
+    }
+
+    void undeletableSchedule_reportedOnABookChange() {
+        Selection w(shar(1, 2));
+        w.started();
+        // A folder with a file in it stands where the schedule file should be: it cannot go.
+        QVERIFY(QDir(w.data.dir()).mkpath(ScheduleFileName));
+        QFile stuck(QDir(w.data.path(ScheduleFileName)).filePath(QStringLiteral("x")));
+        QVERIFY(stuck.open(QIODevice::WriteOnly));
+        stuck.close();
+
+        w.choose(w.book(), 1);
+        QCOMPARE(w.boxes.shown.size(), 1);
+        QVERIFY(w.boxes.shown.first().text.contains(ScheduleFileName));
+        QCOMPARE(w.session().bookNo, qint16(2));
+        QCOMPARE(w.shown(), QStringLiteral("a1"));
+    }
+};
+
+QTEST_MAIN(SelectionTest)
+#include "SelectionTest.moc"

@@ -1,13 +1,14 @@
 // A long session in the study window (offscreen, recorded speech): learn and test answers by the
 // thousand on a bundled book, typed key by key, with a wrong answer now and then so that the
-// difficult-word section fills and empties. Shows that resident memory stays flat and that the
-// word book is intact at the end.
+// difficult-word section fills and empties, and browse ticks between them. Shows that resident memory stays flat and
+// that the word book is intact at the end.
 //
 //   soak-run BOOKS_DIR [ANSWERS]
 #include "app/FrmMain.h"
 #include "data/DataFolder.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
+#include "support/RecordingSleeper.h"
 #include "support/RecordingSpeech.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "tools/BookTool.h"
@@ -75,12 +76,12 @@ int main(int argc, char** argv) {
 
     RecordingSpeech speech;
     ScriptedMessageBoxes boxes;
-    FrmMain window(dir, speech, boxes);
+    RecordingSleeper sleeper;
+    FrmMain window(dir, speech, boxes, sleeper);
     window.onFormLoad();
     auto* input = child<QLineEdit>(&window, "txtInput");
     auto* shown = child<QLineEdit>(&window, "txtEng");
     auto* cmdTest = child<QPushButton>(&window, "cmdTest");
-    const bool browseTick = window.metaObject()->indexOfSlot("onTimerWordsTimeout()") >= 0;
 
     long startKiB = 0;
     int learnAnswers = 0, testAnswers = 0, wrong = 0, browseTicks = 0, tests = 0, learnSinceTest = 0;
@@ -112,13 +113,20 @@ int main(int argc, char** argv) {
         input->clear();
         QTest::keyClicks(input, word);
         QTest::keyClick(input, Qt::Key_Return);
-        if (browseTick && i % 10 == 0) {
-            QMetaObject::invokeMethod(&window, "onTimerWordsTimeout");
-            ++browseTicks;
+        // After every 50 answers, the unit is browsed for 20 ticks and learning goes on.
+        if (i % 50 == 49) {
+            window.onCmdWordsClicked();
+            for (int tick = 0; tick < 20; ++tick) {
+                window.onTimerWordsTimeout();
+                ++browseTicks;
+            }
+            window.onCmdLearnClicked();
+            learnSinceTest = 0;
         }
         // The fakes keep what they were given; they are no part of the window's memory.
         speech.clear();
         boxes.clear();
+        sleeper.sleeps.clear();
         QCoreApplication::processEvents();
     }
     const long endKiB = residentKiB();
@@ -133,14 +141,13 @@ int main(int argc, char** argv) {
     const bool sectionWhole =
         text.ok() && (HardSectionEmpty(*text) || QStringView(*text).chopped(1).endsWith(EntrySeparator));
 
-    print(QStringLiteral("answers %1 (learn %2, test %3, wrong %4), tests started %5, browse ticks %6%7")
+    print(QStringLiteral("answers %1 (learn %2, test %3, wrong %4), tests started %5, browse ticks %6")
               .arg(answers)
               .arg(learnAnswers)
               .arg(testAnswers)
               .arg(wrong)
               .arg(tests)
-              .arg(browseTicks)
-              .arg(browseTick ? QString() : QStringLiteral(" (the window has no browse tick)")));
+              .arg(browseTicks));
     print(QStringLiteral("resident memory after %1 answers %2 KiB, at the end %3 KiB, growth %4 KiB")
               .arg(warmUp)
               .arg(startKiB)

@@ -172,11 +172,11 @@ class DamagedFolderTest : public QObject {
         QTest::addRow("UnitStr.dat with letters, guided plan") << Damage([](DataFolderBuilder& data) {
             data.writeShar(sharRecords(1, 1));
             writeRaw(data.path(ScheduleFileName), ScrambledFile::scramble("1,2,x,abc"));
-        }) << Outcome::Starts << QString();
+        }) << Outcome::Starts << ScheduleFileName;
         QTest::addRow("UnitStr.dat a folder, guided plan") << Damage([](DataFolderBuilder& data) {
             data.writeShar(sharRecords(1, 1));
             folderInPlaceOf(data, ScheduleFileName);
-        }) << Outcome::Starts << QString();
+        }) << Outcome::Starts << ScheduleFileName;
         QTest::addRow("BookNo and UnitNo out of range") << Damage([](DataFolderBuilder& data) {
             data.writeShar({99, -5, 7, 0, 0, 1, 0, 1, 0, 0, 3, 2});
         }) << Outcome::Starts << QString();

@@ -25,6 +25,12 @@ DataError converterError(const QString& file, UErrorCode status) {
     return {file, QStringLiteral("无法使用代码页 936 转换器：%1").arg(QString::fromUtf8(u_errorName(status)))};
 }
 
+// ICU's own STOP callback for the encoding direction lets "default ignorable" characters the code
+// page lacks (U+00AD, U+200B, U+FEFF, ...) vanish without an error; this one stops at every
+// character it is called for, so no character is ever dropped.
+void stopAtEveryCharacter(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                          UConverterCallbackReason, UErrorCode*) {}
+
 // One strict converter, made on first use and reset before every call: the STOP callbacks turn
 // every illegal, cut-off or unmappable sequence into an error instead of a substitute character.
 UConverter* converter(UErrorCode& status) {
@@ -35,7 +41,7 @@ UConverter* converter(UErrorCode& status) {
             return nullptr;
         }
         ucnv_setToUCallBack(made.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFromUCallBack(made.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(made.get(), stopAtEveryCharacter, nullptr, nullptr, nullptr, &status);
         ucnv_setFallback(made.get(), false);
         if (U_FAILURE(status)) {
             return nullptr;

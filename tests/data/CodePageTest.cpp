@@ -88,6 +88,10 @@ void CodePageTest::unencodableCharacter_isError_data() {
     QTest::addRow("lone_surrogate") << (QStringLiteral("ab") + QChar(0xD800));
     QTest::addRow("thai_first") << QStringLiteral("\u0E01abc");
     QTest::addRow("private_use_f8f5") << QStringLiteral("a\uF8F5"); // what some tables give 0xFF
+    // Characters the code page lacks that a lenient converter drops without a word.
+    QTest::addRow("byte_order_mark_inside") << QStringLiteral("p\uFEFFapple");
+    QTest::addRow("zero_width_space") << QStringLiteral("pear\u200B");
+    QTest::addRow("soft_hyphen") << QStringLiteral("hy\u00ADphen");
 }
 
 void CodePageTest::unencodableCharacter_isError() {

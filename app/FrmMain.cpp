@@ -370,7 +370,8 @@ void FrmMain::onFormLoad() {
     // by the guided option's handling, which runs as the option becomes selected. Selecting the
     // own-choice option, already selected, runs nothing.
     if (m_s.planMode == 1) {
-        m_s.unitNo = ReadSchedule(false);
+        // A schedule that cannot be read is reported once, by the guided handling's reading.
+        m_s.unitNo = ReadSchedule(false, false);
         Optsys->setChecked(true);
     } else {
         OptUers->setChecked(true);

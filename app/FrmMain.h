@@ -57,8 +57,9 @@ class FrmMain final : public QWidget, public HelpHost {
     void RemoveHardWord(const QString& eng, const QString& chn);
     void ShowScore(qint16 right, qint16 total);
     // The guided plan's current unit (advance: drop the current entry first); sets newUnit,
-    // bookTail, lblNum and lblUnit. A schedule that cannot be read keeps the current unit.
-    qint16 ReadSchedule(bool advance);
+    // bookTail, lblNum and lblUnit. A schedule that cannot be read keeps the current unit and is
+    // reported, unless `report` is false.
+    qint16 ReadSchedule(bool advance, bool report = true);
 
   public slots:
     void onCmdLearnClicked(); // the learn-mode entry

@@ -396,6 +396,17 @@ class SelectionTest : public QObject {
         QCOMPARE(w.schedule(), QByteArray("2,x"));
     }
 
+    void startUp_damagedScheduleReportedOnce() {
+        Selection w(shar(1, 2, 1));
+        w.writeSchedule("2,x");
+        w.start();
+        QCOMPARE(w.boxes.shown.size(), 1);
+        QVERIFY(w.boxes.shown.first().text.contains(ScheduleFileName));
+        QVERIFY(w.guided()->isChecked());
+        QCOMPARE(w.session().unitNo, qint16(2)); // the saved unit
+        QCOMPARE(w.schedule(), QByteArray("2,x"));
+    }
+
     void undeletableSchedule_reportedOnABookChange() {
         Selection w(shar(1, 2));
         w.started();

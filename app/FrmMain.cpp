@@ -403,9 +403,7 @@ void FrmMain::LoadBookUnits() {
         return;
     }
     setShownText(cmbUnit, HardCaption);
-    QFont f = cmbUnit->font();
-    f.setPointSizeF(8);
-    cmbUnit->setFont(f);
+    setPointSize(cmbUnit, 8);
     // A book that cannot be read is reported and reads as empty text, which is no empty section.
     if (HardSectionEmpty(readBookText())) {
         inform(QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习."));

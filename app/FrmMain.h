@@ -125,6 +125,8 @@ class FrmMain final : public QWidget, public HelpHost {
     static void setText(QPlainTextEdit* box, const QString& text);
     // Sets a combo box's shown text and selects the item with that text, if any; runs nothing.
     static void setShownText(QComboBox* box, const QString& text);
+    // The font size of a list or label (cmbUnit 8 or 14, lblNum 10 or 14); the face stays.
+    static void setPointSize(QWidget* control, qreal size);
     // The learner's input is trimmed of leading and trailing spaces (only spaces).
     static QString trimSpaces(const QString& text);
     // Word and meaning at position p; positions outside 1 ... 50 read as empty.

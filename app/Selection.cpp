@@ -32,13 +32,13 @@ std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-void setPointSize(QWidget* widget, qreal size) {
-    QFont font = widget->font();
-    font.setPointSizeF(size);
-    widget->setFont(font);
-}
-
 } // namespace
+
+void FrmMain::setPointSize(QWidget* control, qreal size) {
+    QFont font = control->font();
+    font.setPointSizeF(size);
+    control->setFont(font);
+}
 
 QString FrmMain::schedulePath() const {
     return QDir(m_dataDir).filePath(ScheduleFileName);

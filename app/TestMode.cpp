@@ -210,9 +210,7 @@ void FrmMain::AddHardWord(const QString& eng, const QString& chn) {
     onCmdLearnClicked();
     if (OptUers->isChecked()) {
         setShownText(cmbUnit, HardCaption);
-        QFont font = cmbUnit->font();
-        font.setPointSizeF(8);
-        cmbUnit->setFont(font);
+        setPointSize(cmbUnit, 8);
     } else {
         lblNum->setText(HardCaption);
     }

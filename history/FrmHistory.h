@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/HistoryHost.h"
 #include "record/BooksNow.h"
 #include "record/HistorySummary.h"
 
@@ -27,15 +28,6 @@ class QValueAxis;
 namespace xinghe {
 
 class HeatMapCalendar;
-
-/** What the record window asks of the study window: the data folder's books as they are now. */
-class HistoryHost {
-  public:
-    virtual ~HistoryHost() = default;
-    // Every book of the folder in book-number order: title, unit count, words in the
-    // difficult-word section now and, for the current book, the guided plan's place.
-    virtual QList<BookNow> BooksNow() = 0;
-};
 
 /**
  * The window 学习记录: today and overall, a calendar of the last twelve months, the last 30 days as

@@ -6,7 +6,6 @@
 
 #include "data/CodePage.h"
 #include "data/WordBook.h"
-#include "history/FrmHistory.h"
 #include "record/History.h"
 #include "schedule/UnitSchedule.h"
 #include "support/FileSizeLimit.h"
@@ -84,10 +83,11 @@ void answer(StudyWindow& w, const QString& text) {
     QTest::keyClick(input, Qt::Key_Return);
 }
 
-FrmHistory* shownRecordWindow() {
+// The record window comes from its module, as in the program, so it is known by its name.
+QWidget* shownRecordWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* history = qobject_cast<FrmHistory*>(widget); history != nullptr && history->isVisible()) {
-            return history;
+        if (widget->objectName() == QStringLiteral("frmHistory") && widget->isVisible()) {
+            return widget;
         }
     }
     return nullptr;
@@ -300,7 +300,7 @@ class StudyRecordTest : public QObject {
         QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F2));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
 
-        FrmHistory* history = shownRecordWindow();
+        QWidget* history = shownRecordWindow();
         QVERIFY(history != nullptr);
         QCOMPARE(history->windowTitle(), QStringLiteral("学习记录"));
         QVERIFY(!history->isModal() && w.window->isEnabled());
@@ -330,7 +330,7 @@ class StudyRecordTest : public QObject {
         QTest::keyClicks(input, QStringLiteral("w"));
         w.speech.clear();
         QTest::keyClick(input, Qt::Key_F2);
-        FrmHistory* history = shownRecordWindow();
+        QWidget* history = shownRecordWindow();
         QVERIFY(history != nullptr);
         QCOMPARE(input->text(), QStringLiteral("w"));
         QVERIFY(w.speech.requests.isEmpty());

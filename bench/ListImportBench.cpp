@@ -5,6 +5,8 @@
 // 936 and length checks, the book's text), the word-book write (encoding the text to code page
 // 936 and writing d1.dat, shar.dat and books.dat through the atomic writer, as `add` does), and
 // the whole `add`. The CSV, Anki and KVTML files are made by the list writers in the set-up.
+// Beside them, what no reader of a format can go below: turning the file's UTF-8 into text, and
+// for KVTML one pass of the XML parser over the file, doing nothing with what it reads.
 //   xinghe-lists-bench [benchmark options]
 #include "data/AtomicFile.h"
 #include "data/CodePage.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +119,32 @@ void BM_Reader(benchmark::State& state, lists::Format format) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void BM_Utf8Floor(benchmark::State& state, lists::Format format) {
+    const QByteArray& bytes = TheFixture().files.value(format);
+    for (auto _ : state) {
+        QString text = QString::fromUtf8(bytes);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_XmlFloor(benchmark::State& state) {
+    const QByteArray& bytes = TheFixture().files.value(lists::Format::Kvtml);
+    for (auto _ : state) {
+        QXmlStreamReader xml(bytes);
+        qint64 tokens = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            ++tokens;
+        }
+        if (xml.hasError()) {
+            Die(xml.errorString());
+        }
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void BM_Prepare(benchmark::State& state, lists::Format format) {
     const QByteArray& bytes = TheFixture().files.value(format);
     const lists::ImportOptions options = OptionsFor(format);
@@ -168,6 +197,11 @@ BENCHMARK_CAPTURE(BM_Reader, tsv, lists::Format::Tsv)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Reader, csv, lists::Format::Csv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reader, anki, lists::Format::Anki)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reader, kvtml, lists::Format::Kvtml)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Floor, tsv, lists::Format::Tsv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Floor, csv, lists::Format::Csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Floor, anki, lists::Format::Anki)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Floor, kvtml, lists::Format::Kvtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Prepare, tsv, lists::Format::Tsv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Prepare, csv, lists::Format::Csv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Prepare, anki, lists::Format::Anki)->Unit(benchmark::kMillisecond);

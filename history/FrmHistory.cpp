@@ -358,9 +358,19 @@ void FrmHistory::placeBeside(const QRect& beside) {
     // The window's size with its frame, the caption bar kept room for as above: without it, a
     // window placed low on the screen would hang its bottom edge below it once framed.
     const QSize size(frameGeometry().width(), height() + frameHeight);
+    // To the right where it fits, else to the left; where neither side has room, against the
+    // screen's edge on the roomier side, covering as little of the study window as it can.
+    const int roomRight = room.right() - beside.right();
+    const int roomLeft = beside.left() - room.left();
     int left = beside.right() + 1;
-    if (left + size.width() > room.right() + 1) {
-        left = std::max(room.left(), beside.left() - size.width());
+    if (size.width() > roomRight) {
+        if (size.width() <= roomLeft) {
+            left = beside.left() - size.width();
+        } else if (roomRight >= roomLeft) {
+            left = std::max(room.left(), room.right() + 1 - size.width());
+        } else {
+            left = room.left();
+        }
     }
     move(left, std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
 }

@@ -47,7 +47,8 @@ class FrmHistory final : public QWidget {
 
     // Shows the window without blocking, raised and active, with the figures as they are now.
     // The first time it is placed beside `beside` (the study window's frame), to its right where
-    // the screen has room, else to its left.
+    // the screen has room, else to its left; on a screen too narrow for either, against the edge
+    // of the roomier side.
     void showWindow(const QRect& beside = {});
     const HistorySummary& summary() const { return m_summary; }
 

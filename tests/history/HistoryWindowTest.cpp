@@ -15,9 +15,11 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,6 +209,45 @@ class HistoryWindowTest : public QObject {
     }
 
     // Shown again, the window reads the record and asks the host anew.
+    // Where the window goes beside the study window. The study window is 100 px wide (room on
+    // at least one side) or so wide that 40 px less than the record window's width is left
+    // beside it (no room on either side), placed at the given quarter of that free width.
+    void placement_besideTheStudyWindow_data() {
+        QTest::addColumn<bool>("roomBeside");
+        QTest::addColumn<int>("quarter");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("room on the right") << true << 0 << "right";
+        QTest::addRow("room on the left only") << true << 4 << "left";
+        QTest::addRow("no room, more on the right") << false << 1 << "right edge";
+        QTest::addRow("no room, more on the left") << false << 3 << "left edge";
+    }
+
+    void placement_besideTheStudyWindow() {
+        QFETCH(bool, roomBeside);
+        QFETCH(int, quarter);
+        QFETCH(QString, expected);
+        Window w;
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        const int width = w.frm->frameGeometry().width();
+        const int studyWidth = roomBeside ? 100 : room.width() - width + 40;
+        if (width + 100 > room.width()) {
+            QSKIP("the screen is too narrow for these cases");
+        }
+        const int free = room.width() - studyWidth;
+        const QRect study(room.left() + free * quarter / 4, room.top(), studyWidth, 300);
+        w.frm->showWindow(study);
+        const int left = w.frm->frameGeometry().left();
+        if (expected == QLatin1String("right")) {
+            QCOMPARE(left, study.right() + 1);
+        } else if (expected == QLatin1String("left")) {
+            QCOMPARE(left, study.left() - width);
+        } else if (expected == QLatin1String("right edge")) {
+            QCOMPARE(left, room.right() + 1 - width);
+        } else {
+            QCOMPARE(left, room.left());
+        }
+    }
+
     void showAgain_readsTheRecordAnew() {
         Window w;
         w.frm->showWindow();

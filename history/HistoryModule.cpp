@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace xinghe {
@@ -19,7 +20,12 @@ const HistoryModule* OpenHistoryModule(QString* why) {
     if (module != nullptr) {
         return module;
     }
-    QLibrary library(HistoryModulePath());
+    const QString path = HistoryModulePath();
+    if (!QFileInfo::exists(path)) {
+        *why = QStringLiteral("找不到 %1，星河记词没有装全").arg(QDir::toNativeSeparators(path));
+        return nullptr;
+    }
+    QLibrary library(path);
     using Entry = const HistoryModule* (*)();
     const auto entry = reinterpret_cast<Entry>(library.resolve("xinghe_history_module"));
     if (entry == nullptr) {

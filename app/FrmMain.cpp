@@ -16,6 +16,7 @@
 #include "speech/Waiter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -564,12 +565,27 @@ void FrmMain::closeEvent(QCloseEvent* event) {
     TimerTest->stop();
     TimerWords->stop();
     TimerRead->stop();
+    recordActivityEnd();
+    event->accept();
+    QCoreApplication::quit(); // the help window, shown or not, goes with the study window
+}
+
+bool FrmMain::onEndRequested() {
+    if (QApplication::activeModalWidget() == nullptr) {
+        close();
+        return true;
+    }
+    // A question is open: it is not answered for the learner, and what it would lead to is not
+    // done. Every choice made before it is written already; the time spent is recorded here.
+    recordActivityEnd();
+    return false;
+}
+
+void FrmMain::recordActivityEnd() {
     // The activity under way ends with the program.
     if (const std::optional<HistoryEvent> ended = m_activities.end(m_clock.Now())) {
         record(*ended);
     }
-    event->accept();
-    QCoreApplication::quit(); // the help window, shown or not, goes with the study window
 }
 
 void FrmMain::onCmdHelpClicked() {

@@ -58,6 +58,10 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     ~FrmMain() override;
 
     const StudySession& session() const { return m_s; }
+    // The program is asked from outside to end (the session ends): as closing the window does,
+    // and true. With a question open, only the time spent is recorded, and false: the caller
+    // ends the process.
+    bool onEndRequested();
 
     // Start-up: shows the window, restores book, unit and options, loads the unit and enters
     // learn mode.
@@ -184,6 +188,7 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     StudyPlace studyPlace() const;
     void enterActivity(Activity activity);
     void record(const HistoryEvent& event);
+    void recordActivityEnd();
     // Moves a control to place `index` of the tab order; the others keep their order around it.
     void setTabIndex(QWidget* control, int index);
     void applyTabOrder();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 星河记词: the program start. Reads the command line, checks the data folder, then shows the
 // study window.
+#include "EndSignals.h"
 #include "FrmMain.h"
 #include "MessageBoxes.h"
 #include "Program.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,6 +106,13 @@ int main(int argc, char** argv) {
     SystemClock clock;
     FrmMain window(dataDir, *speech, boxes, waiter, opener, clock);
     QObject::connect(&single, &SingleProgram::showRequested, &window, [&window] { BringToFront(window); });
+    // The session ending, a closed terminal or Ctrl+C ends the program as its window's closing does.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, &window, [&window] {
+        if (!window.onEndRequested()) {
+            std::_Exit(0);
+        }
+    });
     window.onFormLoad();
     return QApplication::exec();
 }

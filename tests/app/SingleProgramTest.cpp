@@ -10,6 +10,7 @@
 #include "app/SingleProgram.h"
 #include "data/FolderLock.h"
 #include "data/RecordFile.h"
+#include "record/History.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,10 +96,16 @@ class RunningProgram {
     }
     // Still running a moment after the question.
     bool running() { return m_process.state() == QProcess::Running && !m_process.waitForFinished(500); }
+    int exitCode() const { return m_process.exitCode(); }
     QString ending() const {
         return QStringLiteral("ended with status %1 (%2)")
             .arg(m_process.exitCode())
             .arg(m_process.exitStatus() == QProcess::NormalExit ? QStringLiteral("normal") : QStringLiteral("crash"));
+    }
+    // Asked to end as the desktop session asks (SIGTERM); true once it has ended normally.
+    bool terminate() {
+        m_process.terminate();
+        return m_process.waitForFinished(60000) && m_process.exitStatus() == QProcess::NormalExit;
     }
     // Killed as a crash would end it: the lock file stays behind.
     void kill() {
@@ -161,6 +168,23 @@ class SingleProgramTest : public QObject {
         QVERIFY(third.serving());
         FolderLock probe(w.data.dir());
         QCOMPARE(probe.tryTake(), FolderLock::State::InUse);
+    }
+
+    // The session's end ends the program as closing its window does: the time spent in the
+    // activity under way is recorded, and the folder is let go.
+    void endSignal_endsAsClosingTheWindowDoes() {
+        StudyWindow w;
+        w.data.writeSingleBook({DataFolderBuilder::words(3)});
+        RunningProgram program(w.data.dir());
+        QVERIFY(program.serving());
+        QThread::msleep(1500); // a second at least in the learn mode it starts in
+        QVERIFY2(program.terminate(), qPrintable(program.ending()));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(!QFile::exists(w.data.path(FolderLockFileName)));
+        QFile record(w.data.path(HistoryFileName));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = record.readAll().split('\n');
+        QVERIFY2(lines.size() >= 2 && lines.at(lines.size() - 2).contains("\t用时\t"), lines.join('|').constData());
     }
 
     void bookTool_writesOnlyAFolderNotInUse() {

@@ -322,6 +322,12 @@ void FrmHistory::showBooks(const QList<BookNow>& books) {
         tblBooks->setItem(r, ColScores, scores);
     }
     tblBooks->resizeColumnsToContents();
+    // Fitted to their contents the columns put the longest title and the captions against the
+    // grid lines: half a line's height more keeps them apart.
+    const int margin = tblBooks->fontMetrics().height() / 2;
+    for (int c = 0; c < ColScores; ++c) {
+        tblBooks->setColumnWidth(c, tblBooks->columnWidth(c) + margin);
+    }
 }
 
 void FrmHistory::showWindow(const QRect& beside) {

@@ -106,13 +106,14 @@ int main(int argc, char** argv) {
     SystemClock clock;
     FrmMain window(dataDir, *speech, boxes, waiter, opener, clock);
     QObject::connect(&single, &SingleProgram::showRequested, &window, [&window] { BringToFront(window); });
-    // The session ending, a closed terminal or Ctrl+C ends the program as its window's closing does.
+    window.onFormLoad();
+    // From here on, the session ending, a closed terminal or Ctrl+C ends the program as closing
+    // its window does (before, nothing is under way that it could lose).
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::endRequested, &window, [&window] {
         if (!window.onEndRequested()) {
             std::_Exit(0);
         }
     });
-    window.onFormLoad();
     return QApplication::exec();
 }

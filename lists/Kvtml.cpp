@@ -389,6 +389,9 @@ ListResult<QByteArray> WriteKvtml(const ExportBook& book) {
 
     xml.writeEndElement();
     xml.writeEndDocument();
+    if (xml.hasError()) {
+        return ListError{QStringLiteral("无法写出 KVTML 文件：有的文字无法编码")};
+    }
     return bytes;
 }
 

@@ -709,8 +709,17 @@ QString TextProblem(QStringView text, bool lineBreaks) {
     if (text.contains(EntrySeparatorText)) {
         return QStringLiteral("含有词条分隔符“?*&”");
     }
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        // Half of a surrogate pair is no character: no encoding stores it, and an XML writer stops
+        // at it. A KVTML file that declares an odd encoding (UTF-7, say) can bring one in.
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            return QStringLiteral("含有无效的字符 %1（不成对的 UTF-16 代理项）").arg(CodePoint(u));
+        }
         const bool lineBreak = u == u'\r' || u == u'\n';
         if ((u < 0x20 || u == 0x7F) && !(lineBreaks && lineBreak)) {
             return QStringLiteral("含有控制字符 %1").arg(CodePoint(u));

@@ -180,6 +180,15 @@ void WordListExportTest::refusals_nameTheWord() {
     QVERIFY2(bytes.error().reason.contains(u"含有控制字符 U+0009"_s), qPrintable(bytes.error().reason));
 
     QVERIFY(!WriteList(book, Format::Mnemosyne).ok());
+
+    // Half of a surrogate pair is refused by every writer, before an XML writer could stop at it.
+    book.units.first().entries.first() = Word(u"apple"_s, u"a"_s + QChar(0xDCFB) + u"b"_s);
+    for (const Format format : {Format::Tsv, Format::Csv, Format::Anki, Format::Kvtml}) {
+        bytes = WriteList(book, format);
+        QVERIFY(!bytes.ok());
+        QVERIFY2(bytes.error().reason.endsWith(u"中文意思含有无效的字符 U+DCFB（不成对的 UTF-16 代理项）"_s),
+                 qPrintable(bytes.error().reason));
+    }
 }
 
 QTEST_GUILESS_MAIN(WordListExportTest)

@@ -275,6 +275,15 @@ void WordListImportTest::refuses_namingLine_data() {
     QTest::addRow("kvtml_separator_in_entry")
         << Kvtml(EnglishAndChinese, KvEntry(0, u"apple"_s, u"苹果"_s) + KvEntry(7, u"pear"_s, u"梨?*&amp;"_s))
         << QString() << u"第 2 个词条：“pear”的中文意思含有词条分隔符“?*&”"_s;
+    // UTF-7's "+3Ps-" is U+DCFB alone, half of a surrogate pair.
+    QTest::addRow("kvtml_lone_surrogate")
+        << QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<kvtml version=\"2.0\">"
+                             "<identifiers><identifier id=\"0\"><locale>en</locale></identifier>"
+                             "<identifier id=\"1\"><locale>zh_CN</locale></identifier></identifiers><entries>"
+                             "<entry id=\"0\"><translation id=\"0\"><text>apple</text></translation>"
+                             "<translation id=\"1\"><text>a+3Ps-b</text></translation></entry>"
+                             "</entries></kvtml>\n")
+        << QString() << u"第 1 个词条：“apple”的中文意思含有无效的字符 U+DCFB（不成对的 UTF-16 代理项）"_s;
     QTest::addRow("kvtml_not_kvtml") << QByteArrayLiteral("<?xml version=\"1.0\"?>\n<html/>\n") << QString()
                                      << u"不是 KVTML 文件：根元素是 <html>"_s;
 }

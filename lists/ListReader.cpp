@@ -29,7 +29,26 @@ QString CodePoint(char32_t c) {
 // The book tool's own layout: "english<TAB>meaning" a line, "\n" in a meaning for a line break.
 // Strict: the first bad line is the error.
 
-ListResult<RawList> ReadTsv(const DecodedText& text) {
+std::optional<ListError> ApplyOverrides(const ImportOptions& options, int count, Columns& columns);
+
+// Whether the layout's columns are chosen the other way round (meaning first): with two columns,
+// a choice of either one names the other.
+ListResult<bool> TsvColumnsSwapped(const ImportOptions& options) {
+    Columns columns;
+    if (auto error = ApplyOverrides(options, 2, columns)) {
+        return *error;
+    }
+    if (columns.english < 0 && columns.meaning < 0) {
+        return false;
+    }
+    return columns.english == 1 || columns.meaning == 0;
+}
+
+ListResult<RawList> ReadTsv(const DecodedText& text, const ImportOptions& options) {
+    const auto swapped = TsvColumnsSwapped(options);
+    if (!swapped.ok()) {
+        return swapped.error();
+    }
     RawList list;
     list.encoding = text.encoding;
     list.groups.append(Group{});
@@ -59,6 +78,9 @@ ListResult<RawList> ReadTsv(const DecodedText& text) {
             return Refuse(line, QStringLiteral("有不止一个制表符，应为“英文<TAB>中文”"));
         }
         Entry entry{Utf8Text(raw.first(tab)), Utf8Text(raw.sliced(tab + 1)), line};
+        if (*swapped) {
+            std::swap(entry.english, entry.meaning);
+        }
         if (entry.meaning.contains(QLatin1Char('\\'))) {
             entry.meaning.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         }
@@ -797,7 +819,7 @@ ListResult<ImportedList> ReadList(const QByteArray& bytes, const ImportOptions& 
     ListResult<RawList> raw = ListError{};
     switch (format) {
     case Format::Tsv:
-        raw = ReadTsv(*text);
+        raw = ReadTsv(*text, options);
         break;
     case Format::Csv:
         raw = ReadCsv(*text, options);

@@ -366,6 +366,22 @@ void WordListImportTest::columnChoices_override() {
     QVERIFY(!csv.ok());
     QCOMPARE(csv.error().reason, QStringLiteral("英文单词列是第 4 列，但文件只有 3 列"));
 
+    // The tool's own layout has two columns: naming either one names the other.
+    const QByteArray reversed = QByteArrayLiteral("苹果\tapple\n梨\\n梨树\tpear\n");
+    for (const auto& [english, meaning] : {std::pair{u"2"_s, u""_s}, {u""_s, u"1"_s}, {u"2"_s, u"1"_s}}) {
+        options = {};
+        options.english = english;
+        options.meaning = meaning;
+        const auto tsv = ReadList(reversed, options);
+        QVERIFY2(tsv.ok() && tsv->format == Format::Tsv, qPrintable(english + meaning));
+        QCOMPARE(Render(*tsv), QStringLiteral("apple=苹果;pear=梨/梨树"));
+    }
+    options = {};
+    options.english = u"3"_s;
+    const auto wide = ReadList(reversed, options);
+    QVERIFY(!wide.ok());
+    QCOMPARE(wide.error().reason, QStringLiteral("英文单词列是第 3 列，但文件只有 2 列"));
+
     // KVTML: by identifier number, name or locale.
     const QByteArray three =
         Kvtml(EnglishAndChinese + Identifier(2, QStringLiteral("Pinyin"), QStringLiteral("zh_PY")),

@@ -64,10 +64,10 @@ void FrmMain::onTimerWordsTimeout() {
     }
 
     showTestPosition(m_s.browseNo);
-    const QString word = engAt(m_s.browseNo);
+    const QString word = WordAt(m_words, m_s.browseNo - 1).eng;
     setText(txtInput, QString());
     setText(txtEng, word);
-    setText(txtChn, chnAt(m_s.browseNo));
+    setText(txtChn, WordAt(m_words, m_s.browseNo - 1).chn);
     // Painted now, not when the tick ends: the display keeps pace with the speech.
     txtEng->repaint();
     txtChn->repaint();
@@ -120,7 +120,7 @@ void FrmMain::onTimerReadTimeout() {
     }
     ++m_s.readNo;
     // In an empty unit the empty slot 1 is passed on: the engine gets an empty text.
-    const QString word = engAt(m_s.readNo);
+    const QString word = WordAt(m_words, m_s.readNo - 1).eng;
     // The loop turns before the wait, so that a tick abandoned during it leaves a sound place.
     if (m_s.readNo >= m_s.wordCount) {
         m_s.readNo = 0;
@@ -176,7 +176,7 @@ void FrmMain::onTxtReadKeyPress(int code) {
     if (code == SpaceCode) {
         // The text typed so far, before this space reaches the box. Only spaces are trimmed;
         // line breaks stay. Nothing waits for the engine.
-        m_speech.Speak(trimSpaces(txtRead->toPlainText()));
+        m_speech.Speak(TrimSpaces(txtRead->toPlainText()));
     } else if (code == EnterCode) {
         // The box then takes the Enter as a line break.
         setText(txtRead, QString());

@@ -11,7 +11,6 @@
 #include "look/Look.h"
 #include "look/NarrowComboBox.h"
 #include "record/Clock.h"
-#include "schedule/RepeatOrder.h"
 #include "speech/SpeechEngine.h"
 #include "speech/Waiter.h"
 
@@ -346,12 +345,12 @@ void FrmMain::centreOnScreen() {
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
-void FrmMain::onFormLoad() {
+void FrmMain::startUp() {
     // The start-up is a choice like the learner's: it chooses the saved book, unit and plan.
-    runAction(Action::Choice, [this] { loadForm(); });
+    runAction(Action::Choice, [this] { showAndRestore(); });
 }
 
-void FrmMain::loadForm() {
+void FrmMain::showAndRestore() {
     // 1. The window is seen at once, before anything is loaded.
     if (!m_s.loadedOnce) {
         centreOnScreen();
@@ -385,11 +384,11 @@ void FrmMain::loadForm() {
     m_s.unitNo = readShar(UnitNo);
     m_s.planMode = readShar(PlanMode);
     m_s.hideChn = readShar(HideChn);
-    const qint16 bookDone = readShar(BookDone);
+    const int bookDone = readShar(BookDone);
     if (m_s.bookNo < 1 || m_s.bookNo > titles.size()) {
         m_s.bookNo = 1;
     }
-    const qint16 units = readShar(UnitCount(m_s.bookNo));
+    const int units = readShar(UnitCount(m_s.bookNo));
     if (m_s.unitNo < 1 || m_s.unitNo > units + 1) {
         m_s.unitNo = 1;
     }
@@ -414,7 +413,7 @@ void FrmMain::loadForm() {
     // own-choice option, already selected, runs nothing.
     if (m_s.planMode == 1) {
         // A schedule that cannot be read is told once, though the guided handling reads it again.
-        m_s.unitNo = ReadSchedule(false);
+        m_s.unitNo = UpdateSchedule(ScheduleMove::Stay);
         Optsys->setChecked(true);
     } else {
         OptUers->setChecked(true);
@@ -459,25 +458,18 @@ void FrmMain::LoadUnitWords() {
     } else {
         reportError(read.error());
     }
-    m_s.engWords.fill(QString());
-    m_s.chnWords.fill(QString());
-    const qsizetype count = qMin<qsizetype>(entries.size(), MaxUnitEntries);
-    for (qsizetype k = 0; k < count; ++k) {
-        m_s.engWords[static_cast<size_t>(k + 1)] = entries[k].eng;
-        m_s.chnWords[static_cast<size_t>(k + 1)] = entries[k].chn;
-    }
-    m_s.wordCount = static_cast<qint16>(count);
-    setText(txtEng, m_s.engWords[1]);
-    m_s.chnShown = m_s.chnWords[1];
+    m_words = StudyWords(std::move(entries));
+    m_s.wordCount = static_cast<int>(m_words.size());
+    m_learn.start(m_words.size());
+    setText(txtEng, WordAt(m_words, 0).eng);
     showWordCount();
-    m_s.learnOrder = MakeRepeatOrder(static_cast<qint16>(m_s.wordCount + 1));
 }
 
 void FrmMain::showWordCount() {
     lblWordCount->setText(QStringLiteral("本书共 %1 单元,本单元共 %2 个词").arg(m_s.unitCount).arg(m_s.wordCount));
 }
 
-void FrmMain::showTestPosition(qint16 position) {
+void FrmMain::showTestPosition(int position) {
     lbl5->setText(QString::number(position));
     lbl9->move(px(position > 9 ? 3600 : 3450), lbl9->y());
 }
@@ -673,8 +665,9 @@ qint16 FrmMain::readShar(int record, qint16 fallback) {
     return value.value();
 }
 
-void FrmMain::writeShar(int record, qint16 value) {
-    if (const Status written = WriteShar(m_dataDir, record, value); !written.ok()) {
+void FrmMain::writeShar(int record, int value) {
+    // Every value the window writes (a book, a unit, a plan, a flag) fits the 16-bit record.
+    if (const Status written = WriteShar(m_dataDir, record, static_cast<qint16>(value)); !written.ok()) {
         reportError(written.error());
     }
 }
@@ -752,26 +745,6 @@ void FrmMain::setShownText(QComboBox* box, const QString& text) {
         box->setCurrentIndex(index);
     }
     box->setEditText(text);
-}
-
-QString FrmMain::trimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) {
-        ++first;
-    }
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) {
-        --last;
-    }
-    return text.mid(first, last - first);
-}
-
-QString FrmMain::engAt(int position) const {
-    return position >= 1 && position <= MaxUnitEntries ? m_s.engWords[static_cast<size_t>(position)] : QString();
-}
-
-QString FrmMain::chnAt(int position) const {
-    return position >= 1 && position <= MaxUnitEntries ? m_s.chnWords[static_cast<size_t>(position)] : QString();
 }
 
 void FrmMain::focusInput() {

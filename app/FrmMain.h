@@ -10,6 +10,10 @@
 #include "history/HistoryHost.h"
 #include "record/ActivityClock.h"
 #include "record/History.h"
+#include "schedule/UnitSchedule.h"
+#include "study/LearnRun.h"
+#include "study/TestRun.h"
+#include "study/UnitWords.h"
 
 #include <QList>
 #include <QPointer>
@@ -40,9 +44,10 @@ class SpeechEngine;
 class Waiter;
 
 /**
- * The study window: its controls, its state record and all study logic. Every control is a
- * direct child whose objectName is its name. Handlers are public so tests can run them the way
- * the toolkit would.
+ * The study window: its controls and what it remembers between handlers. It shows, speaks and
+ * writes what the study core (study/: the unit's words, the learn run, the test run, the score)
+ * decides. Every control is a direct child whose objectName is its name. Handlers are public so
+ * tests can run them the way the toolkit would.
  */
 class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     Q_OBJECT
@@ -58,6 +63,10 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     ~FrmMain() override;
 
     const StudySession& session() const { return m_s; }
+    // The study core's state: the loaded unit's words and the runs of learn and test mode.
+    const UnitWords& words() const { return m_words; }
+    const LearnRun& learnRun() const { return m_learn; }
+    const TestRun& testRun() const { return m_test; }
     // The program is asked from outside to end (the session ends): as closing the window does,
     // and true. With a question open, only the time spent is recorded, and false: the caller
     // ends the process.
@@ -65,18 +74,19 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
 
     // Start-up: shows the window, restores book, unit and options, loads the unit and enters
     // learn mode.
-    void onFormLoad();
+    void startUp();
 
     // Shared procedures.
     void LoadBookUnits();
     void LoadUnitWords();
     void AddHardWord(const QString& eng, const QString& chn);
     void RemoveHardWord(const QString& eng, const QString& chn);
-    void ShowScore(qint16 right, qint16 total);
-    // The guided plan's current unit (advance: drop the current entry first); sets newUnit and
-    // bookTail and shows the plan's captions, lblNum in its caption's size. A schedule that cannot
-    // be read keeps the current unit and is reported.
-    qint16 ReadSchedule(bool advance);
+    void ShowScore(int right, int total);
+    // Brings the guided plan's schedule up to date and gives its current unit (with Next, a passed
+    // test, the unit after the current one); sets newUnit and bookTail and shows the plan's
+    // captions, lblNum in its caption's size. A schedule that cannot be read or written keeps the
+    // current unit and is reported.
+    int UpdateSchedule(ScheduleMove move);
 
   public slots:
     void onCmdLearnClicked(); // the learn-mode entry
@@ -131,7 +141,7 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     // Runs `handle` as one learner action; run inside an action, it belongs to that one.
     void runAction(Action kind, const std::function<void()>& handle);
 
-    void loadForm();
+    void showAndRestore();
     void buildControls();
     void centreOnScreen();
     void learnInputChanged();
@@ -139,23 +149,23 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     void testInputChanged();
     void testInputKeyPress(int code);
     void showWordCount();
-    void showTestPosition(qint16 position);
+    void showTestPosition(int position);
     // The guided plan's captions for `unit`: lblNum shows its number, or "难点" for the
     // difficult-word section, and lblUnit whether the current unit is met for the first time
     // ("单元学习") or reviewed ("单元复习"). With Set lblNum takes its caption's size, 10 for
     // "难点" and 14 for a number; with Keep it keeps the size it has.
     enum class NumSize { Set, Keep };
-    void showPlanCaptions(qint16 unit, NumSize size);
+    void showPlanCaptions(int unit, NumSize size);
     // The unit list shows the difficult-word section: "难点", at the list's small size.
     void showHardSectionInList();
     // The two branches of ShowScore. The guided one returns BookDone as it read it (0 when it
     // did not read it).
-    qint16 guidedScore(bool passed);
+    int guidedScore(bool passed);
     void ownChoiceScore(bool passed);
 
     // Data access that shows a "系统提示" box on failure and goes on with `fallback`.
     qint16 readShar(int record, qint16 fallback = 0);
-    void writeShar(int record, qint16 value);
+    void writeShar(int record, int value);
     QString readBookText();
     QString bookPath() const;
     void reportError(const DataError& error);
@@ -169,11 +179,6 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     static void setShownText(QComboBox* box, const QString& text);
     // The font size of a list or label (cmbUnit 8 or 14, lblNum 10 or 14); the face stays.
     static void setPointSize(QWidget* control, qreal size);
-    // The learner's input is trimmed of leading and trailing spaces (only spaces).
-    static QString trimSpaces(const QString& text);
-    // Word and meaning at position p; positions outside 1 ... 50 read as empty.
-    QString engAt(int position) const;
-    QString chnAt(int position) const;
     void focusInput();
     bool chkHearingTicked() const;
     // The activity buttons as an entry leaves them: the entered activity's button disabled, the
@@ -198,6 +203,9 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     MessageBoxes& m_boxes;
     Waiter& m_waiter;
     StudySession m_s;
+    UnitWords m_words; // the loaded unit
+    LearnRun m_learn;
+    TestRun m_test;
 
     QScrollBar* VScroll1 = nullptr;
     QRadioButton* OptUers = nullptr;

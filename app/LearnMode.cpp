@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Learn mode of the study window: the learn-mode entry and the learn branches of the input
-// handlings.
+// handlings. The learn run (study/LearnRun) decides; this shows and speaks.
 
 #include "FrmMain.h"
 
@@ -38,8 +38,9 @@ void FrmMain::onCmdLearnClicked() {
     }
     // Runs the input-change handling of the mode in force, if the box held text.
     setText(txtInput, QString());
-    setText(txtEng, m_s.engWords[1]);
-    if (!m_s.engWords[1].isEmpty()) {
+    const QString first = WordAt(m_words, 0).eng;
+    setText(txtEng, first);
+    if (!first.isEmpty()) {
         m_speech.Speak(txtEng->text());
     }
     // Word 1's meaning comes when it is typed right; until then the box shows no other word's.
@@ -58,9 +59,10 @@ void FrmMain::onCmdLearnClicked() {
 }
 
 void FrmMain::learnInputChanged() {
-    if (trimSpaces(txtInput->text()) == txtEng->text()) {
-        setText(txtChn, m_s.chnShown);
-        m_speech.Speak(trimSpaces(txtEng->text()));
+    if (m_learn.matches(m_words, txtInput->text())) {
+        const WordEntry& shown = WordAt(m_words, m_learn.shown());
+        setText(txtChn, shown.chn);
+        m_speech.Speak(TrimSpaces(shown.eng));
     }
 }
 
@@ -68,36 +70,26 @@ void FrmMain::learnInputKeyPress(int code) {
     if (code != EnterCode) {
         return;
     }
-    if (trimSpaces(txtInput->text()) != txtEng->text()) {
+    const LearnRun::Step step = m_learn.enter(m_words, txtInput->text());
+    switch (step) {
+    case LearnRun::Step::Wrong:
         setText(txtInput, QString());
         m_speech.Speak(QStringLiteral("it's wrong"));
         return;
-    }
-    // A right Enter in a unit without words (an empty input matches the empty word) has no
-    // entry to take: it does nothing.
-    if (m_s.learnOrder.isEmpty()) {
+    case LearnRun::Step::Nothing:
         return;
+    case LearnRun::Step::Next:
+    case LearnRun::Step::Complete:
+        break;
     }
 
-    // Entries have at most two digits, so a text shorter than three characters is one entry.
-    QString entry;
-    if (m_s.learnOrder.size() < 3) {
-        entry = m_s.learnOrder;
-        m_s.learnOrder.clear();
-    } else {
-        const qsizetype comma = m_s.learnOrder.indexOf(QLatin1Char(','));
-        entry = m_s.learnOrder.left(comma);
-        m_s.learnOrder = m_s.learnOrder.mid(comma + 1);
-    }
-    const int position = entry.toInt();
-    setText(txtEng, engAt(position));
+    setText(txtEng, WordAt(m_words, m_learn.shown()).eng);
     m_speech.Speak(txtEng->text());
-    m_s.chnShown = chnAt(position);
     setText(txtInput, QString());
     setText(txtChn, QString());
 
-    if (m_s.learnOrder.isEmpty()) {
-        // The pass over the unit is complete: every word came its four times.
+    if (step == LearnRun::Step::Complete) {
+        // Every word came its four times.
         record(LearnPassEvent(m_clock.Now(), studyPlace(), m_s.wordCount));
         // The last word is shown and spoken; the learner does not type it.
         if (m_boxes.AskYesNo(this, ProgramName,

@@ -25,7 +25,7 @@ void FrmMain::setPointSize(QWidget* control, qreal size) {
     control->setFont(font);
 }
 
-void FrmMain::showPlanCaptions(qint16 unit, NumSize size) {
+void FrmMain::showPlanCaptions(int unit, NumSize size) {
     const bool hard = unit > m_s.unitCount;
     lblNum->setText(hard ? HardCaption : QString::number(unit));
     if (size == NumSize::Set) {
@@ -45,7 +45,7 @@ void FrmMain::onCmbBookActivated(int index) {
         reportError(deleted.error());
     }
 
-    m_s.bookNo = static_cast<qint16>(index + 1);
+    m_s.bookNo = index + 1;
     writeShar(BookNo, m_s.bookNo);
     writeShar(UnitNo, 1);
     // unitNo still holds the old unit here: past the new book's units the list shows "难点" for a
@@ -70,7 +70,7 @@ void FrmMain::onCmbBookActivated(int index) {
 }
 
 void FrmMain::onCmbUnitActivated(int index) {
-    m_s.unitNo = static_cast<qint16>(index + 1); // the last entry, "难点", is unitCount + 1
+    m_s.unitNo = index + 1; // the last entry, "难点", is unitCount + 1
     setPointSize(cmbUnit, 14);
     writeShar(UnitNo, m_s.unitNo);
     LoadUnitWords();
@@ -112,7 +112,7 @@ void FrmMain::onOptsysClicked() {
     writeShar(PlanMode, 1);
 
     if (ScheduleExists(m_dataDir)) {
-        m_s.unitNo = ReadSchedule(false);
+        m_s.unitNo = UpdateSchedule(ScheduleMove::Stay);
     } else if (const Status created = CreateSchedule({m_dataDir, bookPath(), m_s.unitCount}); created.ok()) {
         m_s.unitNo = 1;
         m_s.newUnit = true;
@@ -130,9 +130,9 @@ void FrmMain::onOptsysClicked() {
     focusInput();
 }
 
-qint16 FrmMain::ReadSchedule(bool advance) {
+int FrmMain::UpdateSchedule(ScheduleMove move) {
     const Result<ScheduleReading> reading =
-        xinghe::ReadSchedule({m_dataDir, bookPath(), m_s.unitCount}, advance, m_s.newUnit);
+        xinghe::UpdateSchedule({m_dataDir, bookPath(), m_s.unitCount}, move, m_s.newUnit);
     if (!reading) {
         // The schedule is left as it was and the current unit stays.
         reportError(reading.error());

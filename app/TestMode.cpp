@@ -21,8 +21,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <cmath>
-
 namespace xinghe {
 
 using namespace texts;
@@ -30,35 +28,6 @@ using namespace texts;
 namespace {
 
 const QString BookFinishedText = QStringLiteral("可喜可贺!\n\n你完成了本书所有单词的学习!开始下一本书吧!");
-
-// x * 100 to the nearest integer, a half going to the even neighbour.
-long long percent(double ratio) {
-    const double scaled = ratio * 100.0;
-    const double down = std::floor(scaled);
-    const double rest = scaled - down;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(down, 2.0) != 0.0)) {
-        return static_cast<long long>(down) + 1;
-    }
-    return static_cast<long long>(down);
-}
-
-QString gradeText(double ratio, long long n) {
-    const QString num = QString::number(n);
-    if (ratio >= 0.9) {
-        return QStringLiteral("恭喜您！成绩优秀，达到") + num + QStringLiteral("分。您是最棒的！");
-    }
-    if (ratio >= 0.8) {
-        return QStringLiteral("恭喜您！成绩良好，达到") + num + QStringLiteral("分。不要骄傲噢！");
-    }
-    if (ratio >= 0.7) {
-        return num + QStringLiteral("分，成绩一般吧！学习要集中精神才成！");
-    }
-    if (ratio >= 0.6) {
-        return QStringLiteral("哎哟！") + num +
-               QStringLiteral("分，勉强合格。要努力呀！建议你先把这一章巩固好，才进入下一章学习。");
-    }
-    return QStringLiteral("只有") + num + QStringLiteral("分，您的脑袋是榆木做的吗？下次不要令我失望了！");
-}
 
 // The score's colour; the boxes take their colours through the palette.
 void setTextColor(QPlainTextEdit* box, const QColor& color) {
@@ -86,14 +55,10 @@ void FrmMain::onCmdTestClicked() {
     txtTestEng->show();
     focusInput();
 
-    m_s.testChn = m_s.chnWords[1];
-    m_s.testEng = m_s.engWords[1];
-    m_s.testNo = 1;
-    m_s.rightCount = 0;
-
-    m_speech.Speak(m_s.testEng);
+    m_test.start(m_words, m_clock.Now());
+    m_speech.Speak(m_test.asked().eng);
     TimerTest->start();
-    setText(txtTestChn, chkHearingTicked() ? QString() : m_s.testChn);
+    setText(txtTestChn, chkHearingTicked() ? QString() : m_test.asked().chn);
 
     enableActivityButtons(cmdTest);
     TimerWords->stop();
@@ -114,80 +79,73 @@ void FrmMain::onTimerTestTimeout() {
     if (!tick) {
         return;
     }
-    m_speech.Speak(m_s.testEng);
+    m_test.repeated();
+    m_speech.Speak(m_test.asked().eng);
     waitForSpeech(tick, 20);
 }
 
 void FrmMain::testInputChanged() {
-    if (m_s.peeked || trimSpaces(txtInput->text()) != m_s.testEng) {
+    if (!m_test.typedRight(txtInput->text())) {
         return;
     }
-    setText(txtTestEng, m_s.testEng);
+    setText(txtTestEng, m_test.asked().eng);
     if (chkHearingTicked()) {
-        setText(txtTestChn, m_s.testChn);
+        setText(txtTestChn, m_test.asked().chn);
     }
     m_speech.Speak(QStringLiteral("OK!"));
     TimerTest->stop();
 }
 
 void FrmMain::testInputKeyPress(int code) {
-    // In Browse mode before any test of the run there is no position to work on.
-    if (m_s.testNo < 1) {
-        return;
-    }
     if (code == EnterCode) {
         testEnter();
-    } else if (code == QuestionCode) {
+    } else if (code == QuestionCode && m_test.position() >= 1) {
+        // In Browse mode before any test of the run there is no position to reveal.
         testReveal();
     }
 }
 
 void FrmMain::testEnter() {
-    const QString word = engAt(m_s.testNo);
-    const QString meaning = chnAt(m_s.testNo);
-    const QString answer = trimSpaces(txtInput->text());
+    // The book's difficult-word section as the test changes it: through the window's procedures,
+    // which tell the learner of a full section and start its forced study.
+    struct BookHardWords final : HardWords {
+        explicit BookHardWords(FrmMain& window) : w(window) {}
+        void add(const WordEntry& word) override { w.AddHardWord(word.eng, word.chn); }
+        void remove(const WordEntry& word) override { w.RemoveHardWord(word.eng, word.chn); }
+        bool forcedStudy() override { return w.readShar(ReturnUnit) > 0; }
+        FrmMain& w;
+    } hard(*this);
 
-    const bool failed = m_s.peeked || (answer != word && !word.isEmpty());
-    if (failed) {
-        m_s.peeked = false;
-        AddHardWord(word, meaning);
-        // While forced difficult-word study lasts, a test goes on only past right answers.
-        if (readShar(ReturnUnit) > 0) {
-            return;
-        }
-    } else if (m_s.unitNo > m_s.unitCount) {
-        RemoveHardWord(word, meaning);
+    const TestContext context{chkHearingTicked(), m_s.unitNo > m_s.unitCount};
+    const std::optional<TestStep> step = m_test.enter(m_words, txtInput->text(), m_clock.Now(), context, hard);
+    // Before the first test of a run there is no position to work on; forced study keeps the
+    // test on the word, touching nothing more.
+    if (!step || step->held) {
+        return;
     }
-    if (answer == word) {
-        ++m_s.rightCount;
-    }
 
-    ++m_s.testNo;
-    m_s.testEng = engAt(m_s.testNo);
-    m_s.testChn = chnAt(m_s.testNo);
-    showTestPosition(m_s.testNo);
-
+    showTestPosition(m_test.position());
     // At the position after the last word the emptied input equals the empty word, so "OK!" is
     // spoken and the repetition stops before the score comes.
     setText(txtInput, QString());
     setText(txtTestEng, QString());
-    m_speech.Speak(m_s.testEng);
+    m_speech.Speak(m_test.asked().eng);
     TimerTest->start();
-    setText(txtTestChn, chkHearingTicked() ? QString() : m_s.testChn);
+    setText(txtTestChn, chkHearingTicked() ? QString() : m_test.asked().chn);
 
-    if (engAt(m_s.testNo).isEmpty() && txtTestChn->toPlainText() == chnAt(m_s.testNo)) {
-        ShowScore(m_s.rightCount, static_cast<qint16>(m_s.testNo - 1));
+    if (step->finished) {
+        ShowScore(m_test.rightCount(), m_test.position() - 1);
     }
 }
 
 void FrmMain::testReveal() {
-    setText(txtTestEng, m_s.testEng);
+    setText(txtTestEng, m_test.asked().eng);
     TimerTest->stop();
-    setText(txtTestChn, m_s.testChn);
+    setText(txtTestChn, m_test.asked().chn);
     setText(txtInput, QString());
-    m_s.peeked = true;
+    m_test.reveal();
     // The box takes the "?" itself after this handling.
-    m_speech.Speak(engAt(m_s.testNo));
+    m_speech.Speak(WordAt(m_words, m_test.position() - 1).eng);
 }
 
 void FrmMain::AddHardWord(const QString& eng, const QString& chn) {
@@ -207,7 +165,7 @@ void FrmMain::AddHardWord(const QString& eng, const QString& chn) {
     inform(QStringLiteral("本书“难点”中单词已满，不能再添加。\n\n"
                           "现在开始对“难点”的单词进行学习，测验通过的会从“难点”中删除，空出位置。"));
     writeShar(ReturnUnit, m_s.unitNo);
-    m_s.unitNo = static_cast<qint16>(m_s.unitCount + 1);
+    m_s.unitNo = m_s.unitCount + 1;
     LoadUnitWords();
     onCmdLearnClicked();
     if (OptUers->isChecked()) {
@@ -229,28 +187,26 @@ void FrmMain::RemoveHardWord(const QString& eng, const QString& chn) {
     }
     // The count goes down whether an entry was found or not: a repeated test of the section
     // asks words that are already gone.
-    m_s.wordCount = static_cast<qint16>(m_s.wordCount - 1);
+    --m_s.wordCount;
     showWordCount();
 }
 
-void FrmMain::ShowScore(qint16 right, qint16 total) {
+void FrmMain::ShowScore(int right, int total) {
     setTextColor(txtTestChn, QColor(255, 0, 0));
 
-    const double ratio = total > 0 ? static_cast<double>(right) / static_cast<double>(total) : 0.0;
-    const long long n = percent(ratio);
-    const QString grade = gradeText(ratio, n);
-    setText(txtTestChn, grade);
-    const bool passed = ratio >= 0.7;
+    const TestScore score = ScoreTest(right, total);
+    setText(txtTestChn, score.grade);
     // Recorded at the tested unit, before a pass in the guided plan moves on.
     if (total > 0) {
-        record(TestEvent(m_clock.Now(), studyPlace(), total, qBound(0, total - right, int(total)), int(n), grade));
+        record(
+            TestEvent(m_clock.Now(), studyPlace(), total, qBound(0, total - right, total), score.percent, score.grade));
     }
 
-    qint16 bookDone = 0;
+    int bookDone = 0;
     if (Optsys->isChecked()) {
-        bookDone = guidedScore(passed);
+        bookDone = guidedScore(score.passed);
     } else {
-        ownChoiceScore(passed);
+        ownChoiceScore(score.passed);
     }
 
     if (bookDone == 1) {
@@ -261,16 +217,16 @@ void FrmMain::ShowScore(qint16 right, qint16 total) {
     setTextColor(txtTestChn, QColor(51, 51, 51));
 }
 
-qint16 FrmMain::guidedScore(bool passed) {
-    qint16 bookDone = 0;
+int FrmMain::guidedScore(bool passed) {
+    int bookDone = 0;
     if (passed) {
         inform(QStringLiteral("庆祝一下吧！你过关了。"));
-        const qint16 testedUnit = m_s.unitNo;
+        const int testedUnit = m_s.unitNo;
         m_s.unitNo = readShar(ReturnUnit);
         if (m_s.unitNo <= 0) {
             // A schedule that cannot be read or written keeps the tested unit current.
             m_s.unitNo = testedUnit;
-            m_s.unitNo = ReadSchedule(true);
+            m_s.unitNo = UpdateSchedule(ScheduleMove::Next);
         } else {
             // Forced difficult-word study ends: back to the unit that was being tested.
             writeShar(ReturnUnit, 0);

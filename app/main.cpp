@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     FrmMain window(dataDir, *speech, boxes, waiter, opener, clock);
     QObject::connect(&single, &SingleProgram::showRequested, &window, [&window] { BringToFront(window); });
-    window.onFormLoad();
+    window.startUp();
     // From here on, the session ending, a closed terminal or Ctrl+C ends the program as closing
     // its window does (before, nothing is under way that it could lose).
     EndSignals endSignals;

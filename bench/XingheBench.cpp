@@ -199,7 +199,7 @@ void loadUnitWords(benchmark::State& state, const Book* book) {
             return fail(state, "ReadUnitEntries");
         }
         benchmark::DoNotOptimize(words);
-        benchmark::DoNotOptimize(MakeRepeatOrder(static_cast<qint16>(words->size() + 1)));
+        benchmark::DoNotOptimize(RepeatOrder(static_cast<int>(words->size())));
     }
 }
 
@@ -241,13 +241,13 @@ void deleteHardEntry(benchmark::State& state, const Book* book) {
     }
 }
 
-void readScheduleAdvance(benchmark::State& state, const Book* book) {
+void updateScheduleNext(benchmark::State& state, const Book* book) {
     const ScheduleContext context{book->dir, book->path, book->unitCount};
     const QString schedule = QDir(book->dir).filePath(ScheduleFileName);
     for (auto _ : state) {
-        Result<ScheduleReading> reading = ReadSchedule(context, true, true);
+        Result<ScheduleReading> reading = UpdateSchedule(context, ScheduleMove::Next, true);
         if (!reading || reading->unit != 2) {
-            return fail(state, "ReadSchedule");
+            return fail(state, "UpdateSchedule");
         }
         state.PauseTiming();
         writeAll(schedule, book->scheduleStored);
@@ -279,7 +279,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         static const Pair pairs[] = {
             {"LoadUnitWords", "PlainRead", 3},      {"ReadBookTextUnitEntries", "PlainRead", 0},
             {"AppendHardEntry", "PlainRead", 0},    {"AppendHardEntry", "PlainRewrite", 0},
-            {"DeleteHardEntry", "PlainRewrite", 5}, {"ReadScheduleAdvance", "PlainScheduleAdvance", 0},
+            {"DeleteHardEntry", "PlainRewrite", 5}, {"UpdateScheduleNext", "PlainScheduleAdvance", 0},
         };
         // The goal is judged on real time; CPU time leaves out the waits for the disk.
         std::printf("\n%-34s %-22s %10s %10s %6s\n", "operation", "over", "real ratio", "CPU ratio", "goal");
@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
         {"PlainRewrite", plainRewriteBench},
         {"DeleteHardEntry", deleteHardEntry},
         {"PlainScheduleAdvance", plainScheduleAdvance},
-        {"ReadScheduleAdvance", readScheduleAdvance},
+        {"UpdateScheduleNext", updateScheduleNext},
     };
     for (const Book& book : books) {
         for (const auto& [name, fn] : benches) {

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(offset >= 0 && offset <= plain.size(), "a refusal offset outside the text");
     }
 
-    const auto reading = ReadSchedule(context, advance, (flags & 8) != 0);
+    const auto reading = UpdateSchedule(context, advance ? ScheduleMove::Next : ScheduleMove::Stay, (flags & 8) != 0);
     const QByteArray after = ScrambledFile::scramble(FileBytes(schedulePath));
     const QByteArray shar = FileBytes(dir + QLatin1Char('/') + SharFileName);
     Check(shar.size() == SharBytes.size(), "shar.dat changed its length");
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         Check(after.isEmpty() && reading->unit == 0, "a missing schedule is not made empty and used up");
     }
-    const auto again = ReadSchedule(context, false, reading->newUnit);
+    const auto again = UpdateSchedule(context, ScheduleMove::Stay, reading->newUnit);
     // A last entry of one digit leaves a one-byte file, which the next reading finds used up.
     const qint16 expected = existed && after.size() < 2 ? 0 : reading->unit;
     Check(again.ok() && again->unit == expected, "a second reading finds another unit");

@@ -3,6 +3,7 @@
 #include "HistorySummary.h"
 
 #include "HistoryLine.h"
+#include "study/TestScore.h"
 
 #include <algorithm>
 #include <climits>
@@ -73,8 +74,7 @@ class Summer {
             ++day.tests;
             m_s.wordsTestedInAll += line.words;
             unit.tested = true;
-            const int right = line.words - line.wrong;
-            unit.passed = unit.passed || right * 10 >= line.words * 7;
+            unit.passed = unit.passed || ScoreTest(line.words - line.wrong, line.words).passed;
             unit.bestScore = std::max(unit.bestScore, line.score);
         }
     }

@@ -35,8 +35,7 @@ struct UnitRecord {
     int unit = 1; // HardSectionUnit for the difficult-word section
     bool learned = false;
     bool tested = false;
-    // Passed as the program judges it: right answers at least 70 % of the words asked (the exact
-    // ratio, so 16 right of 23, shown as 70, is not a pass).
+    // Passed as the test's score judged it when it was taken.
     bool passed = false;
     int bestScore = -1; // the best N shown; -1 before the first test
 };

@@ -4,31 +4,30 @@
 
 namespace xinghe {
 
-QString MakeRepeatOrder(qint16 n) {
-    if (n < 2) {
+QList<int> RepeatOrder(int count) {
+    if (count < 1) {
         return {};
     }
-    if (n == 2) {
-        return QStringLiteral("1,1,1");
+    if (count == 1) {
+        return {0, 0, 0};
     }
-    if (n == 3) {
-        return QStringLiteral("2,1,2,1,2,1,2");
+    if (count == 2) {
+        return {1, 0, 1, 0, 1, 0, 1};
     }
 
     // A fixed opening, then one pass per window i ... i + 3 that brings in i + 3 and repeats the
-    // three before it; the closing six give the last three numbers their remaining occurrences.
-    QString order = QStringLiteral("2,1,2,1,3,");
-    order.reserve(4 * (n - 1) * 6);
-    for (int i = 1; i <= n - 4; ++i) {
+    // three before it; the closing six give the last three items their remaining occurrences.
+    QList<int> order{1, 0, 1, 0, 2};
+    order.reserve(4 * count);
+    for (int i = 0; i + 3 < count; ++i) {
         for (int k = i; k <= i + 3; ++k) {
-            order += QString::number(k);
-            order += QLatin1Char(',');
+            order.append(k);
         }
     }
-    const int a = n - 3;
-    const int b = n - 2;
-    const int c = n - 1;
-    order += QStringLiteral("%1,%2,%3,%2,%3,%3").arg(a).arg(b).arg(c);
+    const int a = count - 3;
+    const int b = count - 2;
+    const int c = count - 1;
+    order.append({a, b, c, b, c, c});
     return order;
 }
 

@@ -2,15 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
+#include <QList>
 
 namespace xinghe {
 
 /**
- * The repetition order of items 1 ... n - 1: comma-separated, each new item brought in with the
- * three before it, until item 1 occurs three times and every other item four times. Empty for
- * n below 2.
+ * The order in which items 0 ... count - 1 come back after item 0's first showing: each new item
+ * is brought in with the three before it, until item 0 has come three more times and every other
+ * item four times. Empty for a count below 1. The learn order of a unit's words and the guided
+ * plan's order of units are both made by it.
  */
-QString MakeRepeatOrder(qint16 n);
+QList<int> RepeatOrder(int count);
 
 } // namespace xinghe

@@ -89,12 +89,15 @@ Status CreateSchedule(const ScheduleContext& context) {
         return badUnitCount(context.unitCount);
     }
     // The numbers cover units 1 ... unitCount and the difficult-word section, unitCount + 1.
-    const QString text = QStringLiteral("1,") + MakeRepeatOrder(static_cast<qint16>(context.unitCount + 2));
-    // Digits and commas only: their code page 936 bytes are their Latin-1 bytes.
-    return ScrambledFile::writeAtomic(schedulePath(context.dataDir), text.toLatin1());
+    // Unit 1 first, then the units in their repetition order, as decimal numbers after commas.
+    QByteArray text("1");
+    for (const int index : RepeatOrder(context.unitCount + 1)) {
+        text += ',' + QByteArray::number(index + 1);
+    }
+    return ScrambledFile::writeAtomic(schedulePath(context.dataDir), text);
 }
 
-Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advance, bool newUnit) {
+Result<ScheduleReading> UpdateSchedule(const ScheduleContext& context, ScheduleMove move, bool newUnit) {
     const QString path = schedulePath(context.dataDir);
     ScheduleReading reading;
     // A negative count is a damaged UnitCount record; reading on could drop schedule entries.
@@ -131,9 +134,9 @@ Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advanc
 
     // The first entry is the current unit. Dropping it cuts the text up to its first comma; the
     // last entry is never dropped. Entries of an empty difficult-word section are passed over
-    // while further entries follow - also without `advance`, which would otherwise find the
-    // same entry again and again. The file is written once, after everything has been read.
-    bool drop = advance;
+    // while further entries follow - also with Stay, which would otherwise find the same entry
+    // again and again. The file is written once, after everything has been read.
+    bool drop = move == ScheduleMove::Next;
     bool last = false;
     for (;;) {
         if (drop && entries.size() > 1) {

@@ -19,7 +19,7 @@ inline const QString ScheduleFileName = QStringLiteral("UnitStr.dat");
 struct ScheduleContext {
     QString dataDir;  // the data folder (shar.dat, UnitStr.dat)
     QString bookPath; // the current word book
-    qint16 unitCount; // units of the current book; unitCount + 1 is the difficult-word section
+    int unitCount;    // units of the current book; unitCount + 1 is the difficult-word section
 };
 
 // The most units a schedule can cover: its numbers, the difficult-word section (unitCount + 1)
@@ -42,7 +42,7 @@ bool ScheduleExists(const QString& dataDir);
 // for. A missing file is no error; one that cannot be deleted is, and is left as it is.
 Status DeleteSchedule(const QString& dataDir);
 
-// Writes "1," followed by MakeRepeatOrder(unitCount + 2) as a new schedule. The caller then
+// Writes a new schedule: unit 1, then units 1 ... unitCount + 1 in their repetition order. The caller then
 // makes unit 1 current and new (unitNo = 1, newUnit = true).
 Status CreateSchedule(const ScheduleContext& context);
 
@@ -53,16 +53,19 @@ struct ScheduleReading {
     std::optional<QString> bookTail; // set when the difficult-word section was tested
 };
 
+// How a schedule update moves: Stay gives the current entry, Next (a passed test) drops it first.
+enum class ScheduleMove { Stay, Next };
+
 /**
- * Reads the current entry of the schedule; with `advance`, drops it first. Passes over entries
- * of an empty difficult-word section while further entries follow (dropping them from the
- * file), with or without `advance`. A negative unit count, or a schedule holding an entry outside
- * 1 ... unitCount + 1, is damage: an error, and neither UnitStr.dat nor shar.dat is changed.
- * A missing file is created empty and reads as used up. Writes BookDone = 1 when the last entry
- * is current or the schedule is used up. `newUnit` is the window's current value, kept when the
- * schedule is used up.
+ * Brings the schedule up to date and gives its current unit. With Next the current entry is
+ * dropped first. Entries of an empty difficult-word section are passed over and dropped while
+ * further entries follow, with either move. The file is rewritten when entries were dropped, and
+ * BookDone = 1 is written when the last entry is current or the schedule is used up. A negative
+ * unit count, or a schedule holding an entry outside 1 ... unitCount + 1, is damage: an error, and
+ * neither UnitStr.dat nor shar.dat is changed. A missing file is created empty and reads as used
+ * up. `newUnit` is the window's current value, kept when the schedule is used up.
  */
-Result<ScheduleReading> ReadSchedule(const ScheduleContext& context, bool advance, bool newUnit);
+Result<ScheduleReading> UpdateSchedule(const ScheduleContext& context, ScheduleMove move, bool newUnit);
 
 /**
  * Whether the guided plan has taken the learner through the whole book, asked once a passed test

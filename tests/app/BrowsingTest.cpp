@@ -386,7 +386,7 @@ class BrowsingTest : public QObject {
             const QByteArray book = w->data.readPlainBook(1);
             QTest::keyClicks(line("txtInput"), QStringLiteral("apple"));
             QTest::keyClick(line("txtInput"), Qt::Key_Return);
-            QCOMPARE(s().rightCount, qint16(1));
+            QCOMPARE(w->test().rightCount(), 1);
             QCOMPARE(w->data.readPlainBook(1), book);
         }
     }

@@ -68,7 +68,7 @@ class LearnModeTest : public QObject {
         QCOMPARE(txtEng->text(), QStringLiteral("w1"));
         QCOMPARE(w->speech.requests, (QStringList{QStringLiteral("register"), QStringLiteral("w1")}));
         QCOMPARE(w->session().studyMode, StudyMode::Learn);
-        QCOMPARE(w->session().learnOrder, MakeRepeatOrder(4));
+        QCOMPARE(w->learn().orderLeft(), RepeatOrder(3));
         QCOMPARE(w->window->focusWidget(), txtInput);
         QVERIFY(!w->find<QPushButton>(QStringLiteral("cmdLearn"))->isEnabled());
         for (const char* name : {"cmdTest", "cmdRead", "cmdHelp", "cmdReadWords", "cmdWords"}) {
@@ -100,7 +100,7 @@ class LearnModeTest : public QObject {
 
     void oneWordUnit_threeRightEntersThenPrompt() {
         startOn({DataFolderBuilder::words(1)});
-        QCOMPARE(w->session().learnOrder, QStringLiteral("1,1,1"));
+        QCOMPARE(w->learn().orderLeft(), QList<int>({0, 0, 0}));
         for (int i = 1; i <= 3; ++i) {
             QVERIFY(w->boxes.shown.isEmpty());
             w->speech.clear();
@@ -159,7 +159,7 @@ class LearnModeTest : public QObject {
     void promptNo_startsTheUnitOver() {
         startOn({DataFolderBuilder::words(2)});
         w->boxes.answers = {false};
-        const QString order = w->session().learnOrder;
+        const QList<int> order = w->learn().orderLeft();
         QTest::keyClicks(txtInput, QStringLiteral("w1"));
         QTest::keyClick(txtInput, Qt::Key_Return);
         for (int guard = 0; w->boxes.shown.isEmpty() && guard < 20; ++guard) {
@@ -169,7 +169,7 @@ class LearnModeTest : public QObject {
         QCOMPARE(w->boxes.shown.size(), 1);
         QCOMPARE(txtEng->text(), QStringLiteral("w1"));
         QCOMPARE(w->speech.spoken.last(), QStringLiteral("w1"));
-        QCOMPARE(w->session().learnOrder, order);
+        QCOMPARE(w->learn().orderLeft(), order);
         QCOMPARE(w->session().studyMode, StudyMode::Learn);
         QCOMPARE(w->window->focusWidget(), txtInput);
     }
@@ -186,13 +186,13 @@ class LearnModeTest : public QObject {
     void wrongEnter_clearsInputOnlyAndSaysSo() {
         startOn({DataFolderBuilder::words(3)});
         QTest::keyClicks(txtInput, QStringLiteral("w1x"));
-        const QString order = w->session().learnOrder;
+        const QList<int> order = w->learn().orderLeft();
         w->speech.clear();
         QTest::keyClick(txtInput, Qt::Key_Return);
         QVERIFY(txtInput->text().isEmpty());
         QCOMPARE(txtEng->text(), QStringLiteral("w1"));
         QCOMPARE(w->speech.spoken, QStringList{Wrong});
-        QCOMPARE(w->session().learnOrder, order);
+        QCOMPARE(w->learn().orderLeft(), order);
 
         // A meaning already shown stays shown.
         QTest::keyClicks(txtInput, QStringLiteral("w1"));
@@ -309,7 +309,7 @@ class LearnModeTest : public QObject {
             w->find<QPushButton>(QStringLiteral("cmdTest"))->click();
             QTest::keyClicks(txtInput, QStringLiteral("w1"));
             QTest::keyClick(txtInput, Qt::Key_Return);
-            QCOMPARE(w->session().testNo, qint16(2));
+            QCOMPARE(w->test().position(), qint16(2));
             w->find<QPushButton>(QStringLiteral("cmdLearn"))->click();
         } else if (how == QStringLiteral("reading")) {
             w->find<QPushButton>(QStringLiteral("cmdReadWords"))->click();

@@ -55,7 +55,11 @@ QByteArray sharBytes(const QList<qint16>& records) {
 
 // A new schedule of a book of `units` units, as it is stored unscrambled.
 QByteArray newSchedule(int units) {
-    return (QStringLiteral("1,") + MakeRepeatOrder(static_cast<qint16>(units + 2))).toLatin1();
+    QByteArray text("1");
+    for (const int index : RepeatOrder(units + 1)) {
+        text += ',' + QByteArray::number(index + 1);
+    }
+    return text;
 }
 
 /** Two books: book 1 of three units (2, 3 and 1 words: w1 ..., w10 ..., w20) with a difficult-word
@@ -110,8 +114,8 @@ class Selection : public StudyWindow {
 
     // Passes the test of the loaded unit by typing every word right.
     void passTest() {
-        while (session().studyMode == StudyMode::Test && !session().testEng.isEmpty()) {
-            QTest::keyClicks(input(), session().testEng);
+        while (session().studyMode == StudyMode::Test && !test().asked().eng.isEmpty()) {
+            QTest::keyClicks(input(), test().asked().eng);
             QTest::keyClick(input(), Qt::Key_Return);
         }
     }
@@ -378,7 +382,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.num()->font().pointSizeF(), 10.8);
         w.writeSchedule(schedule);
 
-        QCOMPARE(w.window->ReadSchedule(false), unit);
+        QCOMPARE(w.window->UpdateSchedule(ScheduleMove::Stay), unit);
         QCOMPARE(w.num()->text(), num);
         QCOMPARE(w.num()->font().pointSizeF(), size);
         QCOMPARE(w.unitCaption()->text(), caption);
@@ -409,7 +413,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.num()->text(), QString::number(unit));
         QCOMPARE(w.unitCaption()->text(), caption);
         QCOMPARE(w.session().studyMode, mode);
-        QCOMPARE(w.session().engWords[1], DataFolderBuilder::words(1, unit == 2 ? 10 : 20).first().eng);
+        QCOMPARE(w.words().first().eng, DataFolderBuilder::words(1, unit == 2 ? 10 : 20).first().eng);
         // Reading the schedule changes neither it nor the records (UnitNo stays 1).
         QCOMPARE(w.schedule(), schedule);
         QCOMPARE(w.sharFile(), sharBytes(shar(1, 1, 1)));

@@ -85,11 +85,10 @@ class StartUpTest : public QObject {
         QCOMPARE(s.unitNo, qint16(3));
         QCOMPARE(s.unitCount, qint16(3));
         QCOMPARE(s.wordCount, qint16(2));
-        QCOMPARE(s.engWords[1], QStringLiteral("c1"));
-        QCOMPARE(s.chnWords[2], QStringLiteral("丙2"));
-        QVERIFY(s.engWords[3].isEmpty());
-        QCOMPARE(s.chnShown, QStringLiteral("丙1"));
-        QCOMPARE(s.learnOrder, MakeRepeatOrder(3));
+        QCOMPARE(w.words(), UnitWords({{QStringLiteral("c1"), QStringLiteral("丙1")},
+                                       {QStringLiteral("c2"), QStringLiteral("丙2")}}));
+        QCOMPARE(w.learn().shown(), 0);
+        QCOMPARE(w.learn().orderLeft(), RepeatOrder(2));
         QCOMPARE(s.studyMode, StudyMode::Learn);
         QVERIFY(s.loadedOnce);
 
@@ -183,7 +182,7 @@ class StartUpTest : public QObject {
         QCOMPARE(cmbUnit->font().pointSizeF(), 8.0);
         QCOMPARE(w.session().unitNo, qint16(3));
         QCOMPARE(w.session().wordCount, qint16(0));
-        QVERIFY(w.session().learnOrder.isEmpty());
+        QVERIFY(w.learn().orderLeft().isEmpty());
         QVERIFY(w.find<QLineEdit>(QStringLiteral("txtEng"))->text().isEmpty());
         QCOMPARE(w.find<QLabel>(QStringLiteral("lblWordCount"))->text(),
                  QStringLiteral("本书共 2 单元,本单元共 0 个词"));
@@ -209,9 +208,9 @@ class StartUpTest : public QObject {
         w.start();
         const StudySession& s = w.session();
         QCOMPARE(s.wordCount, qint16(50));
-        QCOMPARE(s.engWords[50], QStringLiteral("w50"));
-        QCOMPARE(s.chnWords[50], QStringLiteral("义50"));
-        QCOMPARE(s.learnOrder, MakeRepeatOrder(51));
+        QCOMPARE(w.words().size(), 50);
+        QCOMPARE(w.words().last(), WordEntry({QStringLiteral("w50"), QStringLiteral("义50")}));
+        QCOMPARE(w.learn().orderLeft(), RepeatOrder(50));
         QCOMPARE(w.find<QLabel>(QStringLiteral("lblWordCount"))->text(),
                  QStringLiteral("本书共 1 单元,本单元共 50 个词"));
     }

@@ -155,11 +155,11 @@ void TestModeTest::entry_asksFirstWord() {
     QCOMPARE(study.testChn()->toPlainText(), QStringLiteral("义2"));
     QCOMPARE(study.speech.spoken.last(), QStringLiteral("w2"));
     QVERIFY(study.timerTest()->isActive());
-    QCOMPARE(study.s().rightCount, 1);
+    QCOMPARE(study.test().rightCount(), 1);
 
     // Case counts, and a wrong Enter gets no reply of its own.
     study.answer(QStringLiteral("W2"));
-    QCOMPARE(study.s().rightCount, 1);
+    QCOMPARE(study.test().rightCount(), 1);
     QCOMPARE(study.speech.spoken.last(), QStringLiteral("w3"));
     QCOMPARE(study.book(), study.bookWith({entry(QStringLiteral("w2"), QStringLiteral("义2"))}));
 }
@@ -210,7 +210,7 @@ void TestModeTest::fiftyWordUnit_endsAtPosition51WithTotal50() {
     }
 
     // 49 of 50 is 98; a total of 51 would give 96.
-    QCOMPARE(study.s().testNo, 51);
+    QCOMPARE(study.test().position(), 51);
     QCOMPARE(study.position(), QStringLiteral("51"));
     QCOMPARE(study.testChn()->toPlainText(), QStringLiteral("恭喜您！成绩优秀，达到98分。您是最棒的！"));
     QCOMPARE(study.boxes.texts(), (QStringList{PassOwn, SuggestGuided}));
@@ -274,7 +274,7 @@ void TestModeTest::reveal_addsWordAndCountsOnlyTypedAnswer() {
     QCOMPARE(study.input()->text(), QStringLiteral("?"));
     QCOMPARE(study.speech.spoken, QStringList{QStringLiteral("w1")});
     QVERIFY(!study.timerTest()->isActive());
-    QVERIFY(study.s().peeked);
+    QVERIFY(study.test().peeked());
 
     if (typeRight) {
         study.input()->clear();
@@ -283,8 +283,8 @@ void TestModeTest::reveal_addsWordAndCountsOnlyTypedAnswer() {
     }
     study.enter();
 
-    QCOMPARE(study.s().rightCount, typeRight ? 1 : 0);
-    QVERIFY(!study.s().peeked);
+    QCOMPARE(study.test().rightCount(), typeRight ? 1 : 0);
+    QVERIFY(!study.test().peeked());
     QCOMPARE(study.position(), QStringLiteral("2"));
     QCOMPARE(study.book(), study.bookWith({entry(QStringLiteral("w1"), QStringLiteral("义1"))}));
 }
@@ -327,8 +327,8 @@ void TestModeTest::fullSection_startsForcedStudy() {
     QCOMPARE(unitList->currentText(), QStringLiteral("难点"));
     QCOMPARE(unitList->font().pointSizeF(), 8.0);
     // The test stopped where the word failed.
-    QCOMPARE(study.s().testNo, 2);
-    QCOMPARE(study.s().rightCount, 1);
+    QCOMPARE(study.test().position(), 2);
+    QCOMPARE(study.test().rightCount(), 1);
     QVERIFY(!study.timerTest()->isActive());
 }
 
@@ -342,15 +342,15 @@ void TestModeTest::forcedStudy_failedWordHoldsTest() {
     const QByteArray added = study.bookWith({entry(QStringLiteral("w4"), QStringLiteral("义4"))});
     QCOMPARE(study.book(), added);
     QCOMPARE(study.position(), QStringLiteral("1"));
-    QCOMPARE(study.s().testEng, QStringLiteral("w4"));
+    QCOMPARE(study.test().asked().eng, QStringLiteral("w4"));
     QCOMPARE(study.input()->text(), QStringLiteral("w5"));
     QVERIFY(study.timerTest()->isActive());
-    QCOMPARE(study.s().rightCount, 0);
+    QCOMPARE(study.test().rightCount(), 0);
 
     study.input()->clear();
     study.answer(QStringLiteral("w4"));
     QCOMPARE(study.position(), QStringLiteral("2"));
-    QCOMPARE(study.s().rightCount, 1);
+    QCOMPARE(study.test().rightCount(), 1);
     QCOMPARE(study.book(), added);
     QCOMPARE(study.data.shar(ReturnUnit), 1);
 }
@@ -427,7 +427,7 @@ void TestModeTest::guided_passAdvancesScheduleAndFailRepeatsByNewUnit() {
     QCOMPARE(study.schedule(), QByteArray("1,2,2,2,2,1"));
     QCOMPARE(study.s().studyMode, StudyMode::Test);
     QVERIFY(study.timerTest()->isActive());
-    QCOMPARE(study.s().testEng, QStringLiteral("w1"));
+    QCOMPARE(study.test().asked().eng, QStringLiteral("w1"));
 
     // A pass drops the entry; unit 2 comes for the first time and is learnt.
     study.boxes.clear();
@@ -455,7 +455,7 @@ void TestModeTest::guided_passAdvancesScheduleAndFailRepeatsByNewUnit() {
     QCOMPARE(study.schedule(), QByteArray("2,2,2,1"));
     QCOMPARE(unitLabel->text(), QStringLiteral("单元复习"));
     QCOMPARE(study.s().studyMode, StudyMode::Test);
-    QCOMPARE(study.s().testEng, QStringLiteral("w3"));
+    QCOMPARE(study.test().asked().eng, QStringLiteral("w3"));
     QCOMPARE(study.data.shar(ReturnUnit), 0);
 }
 
@@ -476,7 +476,7 @@ void TestModeTest::guided_passEndsForcedStudy() {
     QCOMPARE(study.child<QLabel>("lblNum")->text(), QStringLiteral("1"));
     QCOMPARE(study.child<QLabel>("lblUnit")->text(), QStringLiteral("单元复习"));
     QCOMPARE(study.s().studyMode, StudyMode::Test);
-    QCOMPARE(study.s().testEng, QStringLiteral("w1"));
+    QCOMPARE(study.test().asked().eng, QStringLiteral("w1"));
     QCOMPARE(study.book(), study.bookWith(hard));
 }
 
@@ -510,8 +510,8 @@ void TestModeTest::peeked_carriedIntoNextTest() {
     study.child<QPushButton>("cmdLearn")->click();
     QVERIFY(!study.timerTest()->isActive());
     QCOMPARE(study.s().studyMode, StudyMode::Learn);
-    QVERIFY(study.s().peeked);
-    QCOMPARE(study.s().testNo, 1);
+    QVERIFY(study.test().peeked());
+    QCOMPARE(study.test().position(), 1);
 
     study.startTest();
     QCOMPARE(study.testEng()->text(), QStringLiteral("w1"));
@@ -521,7 +521,7 @@ void TestModeTest::peeked_carriedIntoNextTest() {
     QVERIFY(study.timerTest()->isActive());
     study.enter();
 
-    QCOMPARE(study.s().rightCount, 1);
+    QCOMPARE(study.test().rightCount(), 1);
     QCOMPARE(study.book(), study.bookWith({entry(QStringLiteral("w1"), QStringLiteral("义1"))}));
     QCOMPARE(study.testEng()->text(), QString());
 }
@@ -544,7 +544,7 @@ void TestModeTest::tick_speaksAndIsNotReentered() {
     study.window->onTimerTestTimeout();
 
     QCOMPARE(study.speech.spoken, (QStringList{QStringLiteral("w1"), QStringLiteral("w1")}));
-    QVERIFY(study.s().peeked);
+    QVERIFY(study.test().peeked());
     QVERIFY(!study.timerTest()->isActive());
     QCOMPARE(study.waiter.sleeps, QList<int>{20});
 

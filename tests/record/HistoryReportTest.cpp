@@ -69,7 +69,8 @@ class HistoryReportTest : public QObject {
         DataFolderBuilder data(dir.path());
         writeTwoBooks(data);
         QVERIFY(CreateSchedule({dir.path(), data.path(WordBookFileName(1)), 3}).ok());
-        QVERIFY(ReadSchedule({dir.path(), data.path(WordBookFileName(1)), 3}, true, true).ok()); // one passed
+        QVERIFY(UpdateSchedule({dir.path(), data.path(WordBookFileName(1)), 3}, ScheduleMove::Next, true)
+                    .ok()); // one passed
 
         Result<QList<BookNow>> books = ReadBooksNow(dir.path());
         QVERIFY(books.ok());

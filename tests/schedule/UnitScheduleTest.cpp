@@ -66,7 +66,8 @@ class Folder {
 };
 
 ScheduleReading read(const Folder& folder, bool advance, bool newUnit) {
-    Result<ScheduleReading> reading = ReadSchedule(folder.context(), advance, newUnit);
+    Result<ScheduleReading> reading =
+        UpdateSchedule(folder.context(), advance ? ScheduleMove::Next : ScheduleMove::Stay, newUnit);
     if (!reading) {
         qWarning("%s", qPrintable(reading.error().text()));
         return {};
@@ -437,7 +438,8 @@ void UnitScheduleTest::damagedSchedule_isAnError() {
     const QByteArray raw = folder.rawSchedule();
 
     for (const bool advance : {false, true}) {
-        const Result<ScheduleReading> reading = ReadSchedule(folder.context(), advance, true);
+        const Result<ScheduleReading> reading =
+            UpdateSchedule(folder.context(), advance ? ScheduleMove::Next : ScheduleMove::Stay, true);
         QVERIFY(!reading.ok());
         QCOMPARE(reading.error().file, ScheduleFileName);
         QCOMPARE(reading.error().offset, offset);
@@ -472,7 +474,8 @@ void UnitScheduleTest::damagedUnitCount_isAnError_andNothingChanges() {
     const QList<qint16> records = folder.otherRecords();
 
     for (const bool advance : {false, true}) {
-        const Result<ScheduleReading> reading = ReadSchedule(context, advance, true);
+        const Result<ScheduleReading> reading =
+            UpdateSchedule(context, advance ? ScheduleMove::Next : ScheduleMove::Stay, true);
         QVERIFY(!reading.ok());
         QCOMPARE(reading.error().file, file);
         QCOMPARE(QFileInfo::exists(folder.schedulePath()), !text.isNull());
@@ -488,7 +491,8 @@ void UnitScheduleTest::unreadableBook_isAnError_andScheduleKept() {
     folder.writeSchedule("2,13,3");
 
     for (const bool advance : {false, true}) {
-        const Result<ScheduleReading> reading = ReadSchedule(folder.context(), advance, true);
+        const Result<ScheduleReading> reading =
+            UpdateSchedule(folder.context(), advance ? ScheduleMove::Next : ScheduleMove::Stay, true);
         QVERIFY(!reading.ok());
         QCOMPARE(folder.schedule(), QByteArray("2,13,3"));
         QCOMPARE(folder.bookDone(), qint16(0));
@@ -513,7 +517,7 @@ void UnitScheduleTest::fullDisk_isAnError_andScheduleKept() {
         QCOMPARE(folder.bookDone(), qint16(0));
     };
     underLimit([&folder] {
-        const auto reading = ReadSchedule(folder.context(), true, true);
+        const auto reading = UpdateSchedule(folder.context(), ScheduleMove::Next, true);
         return reading.ok() ? QStringLiteral("ok") : reading.error().text();
     });
     QCOMPARE(folder.rawSchedule(), created);

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         QString word;
         if (s.studyMode == StudyMode::Test) {
             // Every ninth test answer is wrong: the word goes to the difficult-word section.
-            word = (testAnswers % 9 == 4) ? QStringLiteral("wrong") : s.testEng;
+            word = (testAnswers % 9 == 4) ? QStringLiteral("wrong") : window.testRun().asked().eng;
             wrong += testAnswers % 9 == 4 ? 1 : 0;
             ++testAnswers;
         } else {

@@ -137,9 +137,9 @@ QList<Operation> operations(const QString& booksDir) {
              const auto removed = DeleteHardEntry(bookPath(dir), QStringLiteral("stress"), QStringLiteral("压力"));
              return removed.ok() ? QString() : errorText(removed.error());
          }},
-        {QStringLiteral("ReadSchedule(advance)"), ScheduleFileName, withSchedule,
+        {QStringLiteral("UpdateSchedule(Next)"), ScheduleFileName, withSchedule,
          [](const QString& dir) {
-             const auto reading = ReadSchedule(scheduleOf(dir), true, false);
+             const auto reading = UpdateSchedule(scheduleOf(dir), ScheduleMove::Next, false);
              return reading.ok() ? QString() : errorText(reading.error());
          }},
         {QStringLiteral("CreateSchedule"), ScheduleFileName, base,

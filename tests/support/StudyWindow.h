@@ -30,7 +30,7 @@ class StudyWindow {
     // Creates the window and runs its start-up.
     FrmMain& start() {
         window = std::make_unique<FrmMain>(data.dir(), speech, boxes, waiter, opener, clock);
-        window->onFormLoad();
+        window->startUp();
         return *window;
     }
 
@@ -43,6 +43,10 @@ class StudyWindow {
     }
 
     const StudySession& session() const { return window->session(); }
+    // The study core's state in the window: the loaded unit's words and the two runs.
+    const UnitWords& words() const { return window->words(); }
+    const LearnRun& learn() const { return window->learnRun(); }
+    const TestRun& test() const { return window->testRun(); }
 
     QTemporaryDir tmp;
     DataFolderBuilder data;

@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 The Xinghe developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestRun.h"
+
+namespace xinghe {
+
+void TestRun::start(const UnitWords& words, const QDateTime& now) {
+    m_position = 1;
+    m_right = 0;
+    ask(words, now);
+}
+
+void TestRun::ask(const UnitWords& words, const QDateTime& now) {
+    m_asked = WordAt(words, m_position - 1);
+    m_timesSaid = 1;
+    m_askedAt = now;
+}
+
+bool TestRun::typedRight(const QString& typed) const {
+    return !m_peeked && TrimSpaces(typed) == m_asked.eng;
+}
+
+std::optional<TestStep> TestRun::enter(const UnitWords& words, const QString& typed, const QDateTime& now,
+                                       const TestContext& context, HardWords& hard) {
+    if (m_position < 1) {
+        return std::nullopt;
+    }
+    TestStep step;
+    TestAnswer& answer = step.answer;
+    answer.word = WordAt(words, m_position - 1);
+    answer.position = m_position;
+    answer.typedRight = TrimSpaces(typed) == answer.word.eng;
+    answer.timesSaid = m_timesSaid;
+    answer.seconds = m_askedAt.isValid() ? qMax<qint64>(0, m_askedAt.secsTo(now)) : 0;
+    if (m_peeked) {
+        answer.outcome = AnswerOutcome::Revealed;
+    } else if (answer.typedRight) {
+        answer.outcome = AnswerOutcome::Right;
+    } else {
+        // An empty slot cannot be missed.
+        answer.outcome = answer.word.eng.isEmpty() ? AnswerOutcome::NoWord : AnswerOutcome::Wrong;
+    }
+
+    if (answer.missed()) {
+        m_peeked = false;
+        hard.add(answer.word);
+        if (hard.forcedStudy()) {
+            step.held = true;
+            return step;
+        }
+    } else if (context.hardSectionLoaded) {
+        hard.remove(answer.word);
+    }
+    if (answer.typedRight) {
+        ++m_right;
+    }
+
+    ++m_position;
+    ask(words, now);
+    // The test ends at the first position without a word, where the meaning shown is that
+    // position's (empty) meaning.
+    step.finished = m_asked.eng.isEmpty() && (!context.hideMeaning || m_asked.chn.isEmpty());
+    return step;
+}
+
+} // namespace xinghe

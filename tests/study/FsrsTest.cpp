@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/Fsrs.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <cmath>
 
 using namespace xinghe;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Stability and difficulty match ts-fsrs to this; due days match exactly.
+constexpr double Tolerance = 1e-4;
 
 // A wall-clock time as the record gives it: "2026-03-01T09:00:00".
 QDateTime At(const QString& text) {
@@ -40,6 +46,67 @@ class FsrsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Every answer of the ts-fsrs fixture (tests/study/fsrs-reference.tsv), each sequence fed
+    // through the model from a new word, so that errors could build up as they would in use.
+    void referenceSequences_matchTsFsrs() {
+        QFile file(QStringLiteral(XINGHE_FSRS_FIXTURE));
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+        WordMemory memory;
+        QString sequence;
+        int rows = 0;
+        double worstStability = 0.0;
+        double worstDifficulty = 0.0;
+        double worstChance = 0.0;
+        bool header = true;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#')) {
+                continue;
+            }
+            if (header) {
+                header = false;
+                continue;
+            }
+            const QStringList f = line.split(u'\t');
+            QCOMPARE(f.size(), 12);
+            if (f[0] != sequence) {
+                sequence = f[0];
+                memory = WordMemory();
+            }
+            const QString where = QStringLiteral("sequence %1 answer %2").arg(f[0], f[1]);
+            memory = ReviewWord(memory, At(f[2]), static_cast<Grade>(f[3].toInt()));
+            const double stability = f[4].toDouble();
+            const double difficulty = f[5].toDouble();
+            const double chance = Retrievability(memory, At(f[10]));
+            const auto differs = [&where](const char* what, double model, double tsFsrs) {
+                return (where + QStringLiteral(": %1 %2, ts-fsrs %3")
+                                    .arg(QLatin1StringView(what))
+                                    .arg(model, 0, 'g', 12)
+                                    .arg(tsFsrs, 0, 'g', 12))
+                    .toUtf8();
+            };
+            QVERIFY2(std::abs(memory.stability - stability) <= Tolerance,
+                     differs("stability", memory.stability, stability).constData());
+            QVERIFY2(std::abs(memory.difficulty - difficulty) <= Tolerance,
+                     differs("difficulty", memory.difficulty, difficulty).constData());
+            QVERIFY2(std::abs(chance - f[11].toDouble()) <= Tolerance,
+                     differs("chance", chance, f[11].toDouble()).constData());
+            QVERIFY2(
+                memory.due == QDate::fromString(f[6], Qt::ISODate),
+                qPrintable(where + QStringLiteral(": due %1, ts-fsrs %2").arg(memory.due.toString(Qt::ISODate), f[6])));
+            QVERIFY2(static_cast<int>(memory.state) == f[7].toInt() && memory.reps == f[8].toInt() &&
+                         memory.lapses == f[9].toInt(),
+                     qPrintable(where + QStringLiteral(": state, reps or lapses differ")));
+            worstStability = std::max(worstStability, std::abs(memory.stability - stability));
+            worstDifficulty = std::max(worstDifficulty, std::abs(memory.difficulty - difficulty));
+            worstChance = std::max(worstChance, std::abs(chance - f[11].toDouble()));
+            ++rows;
+        }
+        QVERIFY2(rows > 0, "the fixture holds no answers");
+        qInfo("%d answers; largest differences: stability %g, difficulty %g, chance %g", rows, worstStability,
+              worstDifficulty, worstChance);
+    }
+
     // A new word's first answer sets its memory from the grade alone; the intervals are kept one
     // day apart, so a first Hard waits 2 days and a first Good 3.
     void firstAnswer_data() {

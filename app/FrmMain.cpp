@@ -214,7 +214,7 @@ void FrmMain::buildControls() {
     lbl9 = makeLabel(this, QStringLiteral("lbl9"), QStringLiteral("个词"), 3456, 2688, 612, 372);
     lbl5 = makeLabel(this, QStringLiteral("lbl5"), QStringLiteral("1"), 3240, 2688, 372, 372);
     lblWordCount = makeLabel(this, QStringLiteral("lblWordCount"), QString(), 2880, 1680, 4572, 372);
-    lblNum = makeLabel(this, QStringLiteral("lblNum"), HardCaption, 840, 1680, 492, 252);
+    lblNum = makeLabel(this, QStringLiteral("lblNum"), HardSectionName, 840, 1680, 492, 252);
     lblNum->setWordWrap(true);
     paint(lblNum, PaleBlue, Blue);
     Label7 = makeLabel(this, QStringLiteral("Label7"), QStringLiteral("书 名:"), 120, 1080, 972, 372);
@@ -381,7 +381,7 @@ void FrmMain::showAndRestore() {
     // 5. The saved choices. A book number outside the list falls back to book 1, a unit
     // outside the book (and its difficult-word section) to unit 1.
     m_s.bookNo = readShar(BookNo);
-    m_s.unitNo = readShar(UnitNo);
+    const int storedUnit = readShar(UnitNo);
     m_s.planMode = readShar(PlanMode);
     m_s.hideChn = readShar(HideChn);
     const int bookDone = readShar(BookDone);
@@ -389,9 +389,7 @@ void FrmMain::showAndRestore() {
         m_s.bookNo = 1;
     }
     const int units = readShar(UnitCount(m_s.bookNo));
-    if (m_s.unitNo < 1 || m_s.unitNo > units + 1) {
-        m_s.unitNo = 1;
-    }
+    m_s.unitNo = storedUnit < 1 || storedUnit > units + 1 ? 1 : UnitFromStored(storedUnit, units);
 
     // 6. Ticking the box runs its Click handling, which writes HideChn again.
     chkHearing->setChecked(m_s.hideChn != 0);
@@ -436,10 +434,10 @@ void FrmMain::LoadBookUnits() {
     for (int unit = 1; unit <= m_s.unitCount; ++unit) {
         items.append(QString::number(unit));
     }
-    items.append(HardCaption);
+    items.append(HardSectionName);
     cmbUnit->addItems(items);
 
-    if (m_s.unitNo <= m_s.unitCount) {
+    if (m_s.unitNo != HardSectionUnit) {
         setShownText(cmbUnit, QString::number(m_s.unitNo));
         return;
     }
@@ -775,7 +773,7 @@ StudyPlace FrmMain::studyPlace() const {
     place.bookNo = qMax<int>(m_s.bookNo, 1);
     place.bookName = cmbBook->itemText(m_s.bookNo - 1); // the list's title, not what was typed over it
     // 0 after a used-up schedule: the unit loaded then is unit 1.
-    place.unit = m_s.unitNo > m_s.unitCount ? HardSectionUnit : qMax<int>(m_s.unitNo, 1);
+    place.unit = m_s.unitNo == HardSectionUnit ? HardSectionUnit : qMax(m_s.unitNo, 1);
     place.plan = Optsys->isChecked() ? StudyPlan::Guided : StudyPlan::OwnChoice;
     return place;
 }

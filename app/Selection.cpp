@@ -26,8 +26,8 @@ void FrmMain::setPointSize(QWidget* control, qreal size) {
 }
 
 void FrmMain::showPlanCaptions(int unit, NumSize size) {
-    const bool hard = unit > m_s.unitCount;
-    lblNum->setText(hard ? HardCaption : QString::number(unit));
+    const bool hard = unit == HardSectionUnit;
+    lblNum->setText(hard ? HardSectionName : QString::number(unit));
     if (size == NumSize::Set) {
         setPointSize(lblNum, hard ? 10 : 14);
     }
@@ -35,7 +35,7 @@ void FrmMain::showPlanCaptions(int unit, NumSize size) {
 }
 
 void FrmMain::showHardSectionInList() {
-    setShownText(cmbUnit, HardCaption);
+    setShownText(cmbUnit, HardSectionName);
     setPointSize(cmbUnit, 8);
 }
 
@@ -45,11 +45,13 @@ void FrmMain::onCmbBookActivated(int index) {
         reportError(deleted.error());
     }
 
+    // unitNo still holds the old unit here, by its stored number: past the new book's units the
+    // list shows "难点" for a moment, with the empty-section message when that section is empty.
+    const int oldUnit = StoredUnitNumber(m_s.unitNo, m_s.unitCount);
     m_s.bookNo = index + 1;
     writeShar(BookNo, m_s.bookNo);
     writeShar(UnitNo, 1);
-    // unitNo still holds the old unit here: past the new book's units the list shows "难点" for a
-    // moment, with the empty-section message when that section is empty.
+    m_s.unitNo = UnitFromStored(oldUnit, readShar(UnitCount(m_s.bookNo)));
     LoadBookUnits();
 
     // In the guided plan a new schedule starts and unit 1 is loaded and entered here, and again
@@ -70,13 +72,13 @@ void FrmMain::onCmbBookActivated(int index) {
 }
 
 void FrmMain::onCmbUnitActivated(int index) {
-    m_s.unitNo = index + 1; // the last entry, "难点", is unitCount + 1
+    m_s.unitNo = UnitFromStored(index + 1, m_s.unitCount); // the last entry is "难点"
     setPointSize(cmbUnit, 14);
-    writeShar(UnitNo, m_s.unitNo);
+    writeShar(UnitNo, StoredUnitNumber(m_s.unitNo, m_s.unitCount));
     LoadUnitWords();
     onCmdLearnClicked();
     focusInput();
-    if (m_s.unitNo <= m_s.unitCount) {
+    if (m_s.unitNo != HardSectionUnit) {
         return;
     }
 
@@ -98,7 +100,7 @@ void FrmMain::onOptUersClicked() {
     cmbUnit->show();
     setPointSize(cmbUnit, cmbUnit->currentIndex() == m_s.unitCount ? 8 : 14);
     // The number also for the difficult-word section: the list then reads unitCount + 1.
-    setShownText(cmbUnit, QString::number(m_s.unitNo));
+    setShownText(cmbUnit, QString::number(StoredUnitNumber(m_s.unitNo, m_s.unitCount)));
     lblNum->hide();
     lblUnit->setText(QStringLiteral("单元"));
     writeShar(PlanMode, 0);

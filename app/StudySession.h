@@ -19,7 +19,7 @@ struct StudySession {
     bool readingAloud = false;
     int readNo = 0;
     int bookNo = 0;
-    int unitNo = 0; // 1 ... unitCount are units, unitCount + 1 the difficult-word section
+    int unitNo = 0; // 1 ... unitCount, or HardSectionUnit; 0 after a used-up schedule (unit 1 is loaded)
     int unitCount = 0;
     // The loaded unit's words as lblWordCount counts them: a right answer in a test of the
     // difficult-word section takes one off. Browsing and background reading go this far.

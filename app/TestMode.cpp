@@ -116,7 +116,7 @@ void FrmMain::testEnter() {
         FrmMain& w;
     } hard(*this);
 
-    const TestContext context{chkHearingTicked(), m_s.unitNo > m_s.unitCount};
+    const TestContext context{chkHearingTicked(), m_s.unitNo == HardSectionUnit};
     const std::optional<TestStep> step = m_test.enter(m_words, txtInput->text(), m_clock.Now(), context, hard);
     // Before the first test of a run there is no position to work on; forced study keeps the
     // test on the word, touching nothing more.
@@ -164,8 +164,8 @@ void FrmMain::AddHardWord(const QString& eng, const QString& chn) {
 
     inform(QStringLiteral("本书“难点”中单词已满，不能再添加。\n\n"
                           "现在开始对“难点”的单词进行学习，测验通过的会从“难点”中删除，空出位置。"));
-    writeShar(ReturnUnit, m_s.unitNo);
-    m_s.unitNo = m_s.unitCount + 1;
+    writeShar(ReturnUnit, StoredUnitNumber(m_s.unitNo, m_s.unitCount));
+    m_s.unitNo = HardSectionUnit;
     LoadUnitWords();
     onCmdLearnClicked();
     if (OptUers->isChecked()) {
@@ -221,19 +221,18 @@ int FrmMain::guidedScore(bool passed) {
     int bookDone = 0;
     if (passed) {
         inform(QStringLiteral("庆祝一下吧！你过关了。"));
-        const int testedUnit = m_s.unitNo;
-        m_s.unitNo = readShar(ReturnUnit);
-        if (m_s.unitNo <= 0) {
+        const int returnUnit = readShar(ReturnUnit);
+        if (returnUnit <= 0) {
             // A schedule that cannot be read or written keeps the tested unit current.
-            m_s.unitNo = testedUnit;
             m_s.unitNo = UpdateSchedule(ScheduleMove::Next);
         } else {
+            m_s.unitNo = UnitFromStored(returnUnit, m_s.unitCount);
             // Forced difficult-word study ends: back to the unit that was being tested.
             writeShar(ReturnUnit, 0);
             writeShar(BookDone, 0);
             showPlanCaptions(m_s.unitNo, NumSize::Keep);
         }
-        if (m_s.unitNo > m_s.unitCount) {
+        if (m_s.unitNo == HardSectionUnit) {
             bookDone = readShar(BookDone);
             m_s.bookTail = readBookText().right(4);
             if (BookFinished(bookDone, m_s.bookTail)) {
@@ -258,7 +257,8 @@ int FrmMain::guidedScore(bool passed) {
 void FrmMain::ownChoiceScore(bool passed) {
     inform(passed ? QStringLiteral("本章学习完成，并顺利过关，可马上进入下一章的学习。但过几天最好再回来复习一下。")
                   : QStringLiteral("成绩不很好，建议你对本章多加巩固，再进入下一章学习。"));
-    if (m_s.unitNo < 2) {
+    // After a test of unit 1 (or of a book's only section, numbered 1 where a book has no units).
+    if (StoredUnitNumber(m_s.unitNo, m_s.unitCount) < 2) {
         inform(
             QStringLiteral("建议你选择“系统引导”的学习模式，它会根据记忆遗忘特点，帮你选择新章节学习或旧章节复习。"));
     }

@@ -16,7 +16,7 @@ namespace xinghe {
 namespace {
 
 QString unitName(int unit, int units) {
-    return unit > units ? QStringLiteral("难点") : QStringLiteral("第 %1 单元").arg(unit);
+    return unit > units ? HardSectionName : QStringLiteral("第 %1 单元").arg(unit);
 }
 
 // A word book holds exactly its unit count of unit separators, and every unit and the

@@ -7,6 +7,7 @@
 #include "WholeFile.h"
 
 #include <cstring>
+#include <limits>
 
 namespace xinghe {
 
@@ -184,9 +185,19 @@ Status CheckBookText(const QString& bookPath) {
     return CodePage936::validate(*plain, FileNameOf(bookPath));
 }
 
+namespace {
+
+// The segment of the text to take for `unit`, counting the units from 1: the difficult-word section
+// is the segment after the last unit, found by going past every unit separator.
+int lastSegmentFor(int unit) {
+    return unit == HardSectionUnit ? std::numeric_limits<int>::max() : unit;
+}
+
+} // namespace
+
 QList<WordEntry> UnitEntries(QStringView text, int unit) {
     QStringView rest = text;
-    for (int i = 1; i < unit; ++i) {
+    for (int i = 1; i < lastSegmentFor(unit); ++i) {
         const qsizetype at = rest.indexOf(UnitSeparator);
         if (at < 0) {
             break; // a unit above the last gives the difficult-word section
@@ -209,7 +220,7 @@ Result<QList<WordEntry>> ReadUnitEntries(const QString& bookPath, int unit) {
 
     // The unit's bytes, found as UnitEntries finds its text.
     qsizetype start = 0;
-    for (int i = 1; i < unit; ++i) {
+    for (int i = 1; i < lastSegmentFor(unit); ++i) {
         const qsizetype at = StoredUnitSeparator.findIn(stored, start, size);
         if (at < 0) {
             break; // a unit above the last gives the difficult-word section

@@ -21,6 +21,22 @@ inline constexpr QChar KeyChar{char16_t(ScrambleKey)};
 inline const QString UnitSeparator = QStringLiteral("!*&");
 inline const QString EntrySeparator = QStringLiteral("?*&");
 
+// The difficult-word section ("难点") that ends every book: its name, and its number wherever the
+// program numbers a unit (units count from 1). The word book stores it after the last unit, and
+// the records that hold a unit (shar.dat's UnitNo and ReturnUnit, UnitStr.dat's entries) number it
+// that way, unitCount + 1: StoredUnitNumber and UnitFromStored convert.
+inline const QString HardSectionName = QStringLiteral("难点");
+inline constexpr int HardSectionUnit = -1;
+// A unit as the stored records number it: the section is unitCount + 1.
+constexpr int StoredUnitNumber(int unit, int unitCount) {
+    return unit == HardSectionUnit ? unitCount + 1 : unit;
+}
+// A stored unit number: past the book's units it is the section (as the word book reads it); other
+// numbers, 0 and below included, stay as they are.
+constexpr int UnitFromStored(int stored, int unitCount) {
+    return stored > unitCount ? HardSectionUnit : stored;
+}
+
 // Only the first 50 entries of a unit are used; the difficult-word section holds at most 50.
 inline constexpr int MaxUnitEntries = 50;
 inline constexpr int MaxHardEntries = 50;
@@ -70,8 +86,8 @@ Result<QString> DecodeBookText(QByteArrayView plain, const QString& file);
 // The error ReadBookText would give, without making the text: the bytes are only checked.
 Status CheckBookText(const QString& bookPath);
 
-// Up to 50 entries of a unit, in file order; a unit above the last gives the difficult-word
-// section, a unit of 0 or less the first unit.
+// Up to 50 entries of a unit, in file order. HardSectionUnit, or a unit above the last, gives the
+// difficult-word section; any other unit below 1 the first unit.
 QList<WordEntry> UnitEntries(QStringView text, int unit);
 
 /**

@@ -23,10 +23,9 @@ GuidedPlace GuidedPlaceOf(const QList<qint16>& remaining, int unitCount) {
     // A schedule longer than the book's (it cannot be from this book) starts at its first entry.
     place.entries = std::max<int>(place.entries, static_cast<int>(remaining.size()));
     place.entry = place.entries - static_cast<int>(remaining.size()) + 1;
-    auto unitOf = [unitCount](int entry) { return entry > unitCount ? HardSectionUnit : entry; };
-    place.unit = unitOf(remaining.first());
+    place.unit = UnitFromStored(remaining.first(), unitCount);
     if (remaining.size() > 1) {
-        place.nextUnit = unitOf(remaining.at(1));
+        place.nextUnit = UnitFromStored(remaining.at(1), unitCount);
     }
     return place;
 }

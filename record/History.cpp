@@ -29,7 +29,8 @@ constexpr std::array<const char*, FieldCount> HeaderFields{"时间", "事件", "
 constexpr std::array<const char*, 5> EventTexts{"学习", "测验", "加入难点", "移出难点", "用时"};
 constexpr std::array<const char*, 2> PlanTexts{"用户自定", "系统引导"};
 constexpr std::array<const char*, 5> ActivityTexts{"背单词", "测验", "单词浏览", "后台朗读", "查读音"};
-constexpr const char* HardSectionText = "难点";
+// The unit field of the difficult-word section: its name.
+const QByteArray HardSectionBytes = HardSectionName.toUtf8();
 
 // The most a count may say before the line is taken for damage: a unit holds at most 50 words.
 constexpr int MaxCount = 9999;
@@ -202,7 +203,7 @@ bool parse(QByteArrayView text, Line& line) {
     line.kind = static_cast<StudyEvent>(kind);
     line.plan = static_cast<StudyPlan>(plan);
     line.bookName = f[3];
-    if (f[4] == QByteArrayView(HardSectionText)) {
+    if (f[4] == HardSectionBytes) {
         line.unit = HardSectionUnit;
     } else if (!number(f[4], line.unit) || line.unit < 1 || line.unit > MaxNumber) {
         return false;
@@ -401,7 +402,7 @@ QByteArray FormatHistoryLine(const HistoryEvent& e) {
     out += '\t';
     appendEscaped(out, e.place.bookName);
     out += '\t';
-    out += e.place.unit == HardSectionUnit ? QByteArray(HardSectionText) : QByteArray::number(e.place.unit);
+    out += e.place.unit == HardSectionUnit ? HardSectionBytes : QByteArray::number(e.place.unit);
     out += '\t';
     out += PlanTexts[static_cast<std::size_t>(e.place.plan)];
     out += '\t';

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/DataError.h"
+#include "data/WordBook.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -48,9 +49,6 @@ enum class StudyEvent { LearnPass, Test, HardAdded, HardRemoved, TimeSpent };
 enum class StudyPlan { OwnChoice, Guided };
 // The five activities, named by their buttons.
 enum class Activity { Learn, Test, Browse, ReadAloud, Lookup };
-
-// The unit number that stands for the difficult-word section (units count from 1).
-inline constexpr int HardSectionUnit = 0;
 
 /** Where an event happened. */
 struct StudyPlace {

@@ -44,7 +44,7 @@ QList<BookRow> BookRows(const HistorySummary& summary, const QList<BookNow>& boo
 }
 
 QString UnitName(int unit) {
-    return unit == HardSectionUnit ? QStringLiteral("难点") : QStringLiteral("第 %1 单元").arg(unit);
+    return unit == HardSectionUnit ? HardSectionName : QStringLiteral("第 %1 单元").arg(unit);
 }
 
 QString PercentText(std::optional<double> ratio) {
@@ -56,7 +56,7 @@ QString BestScoresText(const QList<UnitRecord>& units) {
     for (const UnitRecord& unit : units) {
         if (unit.bestScore >= 0) {
             parts.append(QStringLiteral("%1:%2")
-                             .arg(unit.unit == HardSectionUnit ? QStringLiteral("难点") : QString::number(unit.unit))
+                             .arg(unit.unit == HardSectionUnit ? HardSectionName : QString::number(unit.unit))
                              .arg(unit.bestScore));
         }
     }

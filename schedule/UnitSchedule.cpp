@@ -138,12 +138,13 @@ Result<ScheduleReading> UpdateSchedule(const ScheduleContext& context, ScheduleM
     // again and again. The file is written once, after everything has been read.
     bool drop = move == ScheduleMove::Next;
     bool last = false;
+    qint16 current = 0; // the current entry, as the file numbers it
     for (;;) {
         if (drop && entries.size() > 1) {
             entries.removeFirst();
             text.remove(0, text.indexOf(',') + 1);
         }
-        reading.unit = entries.first();
+        current = entries.first();
         if (entries.size() == 1) {
             // The last entry is taken even when it is an empty difficult-word section.
             last = true;
@@ -156,7 +157,7 @@ Result<ScheduleReading> UpdateSchedule(const ScheduleContext& context, ScheduleM
             }
             reading.bookTail = book->right(4);
         }
-        if (reading.unit > context.unitCount && HardSectionEmpty(*reading.bookTail)) {
+        if (current > context.unitCount && HardSectionEmpty(*reading.bookTail)) {
             drop = true;
             continue;
         }
@@ -173,7 +174,8 @@ Result<ScheduleReading> UpdateSchedule(const ScheduleContext& context, ScheduleM
             return done.error();
         }
     }
-    reading.newUnit = entries.count(reading.unit) == 4;
+    reading.unit = UnitFromStored(current, context.unitCount);
+    reading.newUnit = entries.count(current) == 4;
     return reading;
 }
 

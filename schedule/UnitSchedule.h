@@ -48,7 +48,7 @@ Status CreateSchedule(const ScheduleContext& context);
 
 /** What a reading of the schedule gives the window to apply. */
 struct ScheduleReading {
-    qint16 unit = 0;                 // the current unit; 0 for a used-up schedule
+    int unit = 0;                    // the current unit (or HardSectionUnit); 0 for a used-up schedule
     bool newUnit = false;            // met for the first time (kept as passed in when used up)
     std::optional<QString> bookTail; // set when the difficult-word section was tested
 };

@@ -575,18 +575,18 @@ Result<QList<DumpRow>> DumpBook(const QString& dir, int bookNo, std::optional<in
     int first = 1;
     int last = unitCount + 1;
     if (unit) {
-        if (*unit < 0 || *unit > unitCount + 1) {
+        if (*unit != HardSectionUnit && (*unit < 1 || *unit > unitCount + 1)) {
             return Problem(QString(), QStringLiteral("第 %1 本书没有第 %2 单元：它有 %3 个单元，难点写作“难点”")
                                           .arg(bookNo)
                                           .arg(*unit)
                                           .arg(unitCount));
         }
-        first = last = *unit == 0 ? unitCount + 1 : *unit;
+        first = last = StoredUnitNumber(*unit, unitCount);
     }
     QList<DumpRow> rows;
     for (int u = first; u <= last; ++u) {
         for (const WordEntry& entry : UnitEntries(book->text, u)) {
-            rows.append(DumpRow{u > unitCount ? 0 : u, entry});
+            rows.append(DumpRow{UnitFromStored(u, unitCount), entry});
         }
     }
     return rows;
@@ -602,12 +602,12 @@ Result<lists::ExportBook> BookToExport(const QString& dir, int bookNo, std::opti
     int first = 1;
     int last = hard;
     if (unit) {
-        if (*unit < 0 || *unit > unitCount) {
+        if (*unit != HardSectionUnit && (*unit < 1 || *unit > unitCount)) {
             return Problem(
                 QString(),
                 QStringLiteral("第 %1 本书没有第 %2 单元：它有 %3 个单元").arg(bookNo).arg(*unit).arg(unitCount));
         }
-        first = last = *unit == 0 ? hard : *unit;
+        first = last = StoredUnitNumber(*unit, unitCount);
     }
     lists::ExportBook book;
     book.title = stored->title;

@@ -128,17 +128,17 @@ struct Listing {
 Result<Listing> ListBooks(const QString& dir);
 
 struct DumpRow {
-    int unit = 0; // units count from 1; 0 is the difficult-word section
+    int unit = 0; // units count from 1, or HardSectionUnit
     WordEntry entry;
 };
 
 // A book's entries, or with `unit` only those of one unit: 1 ... its unit count, or the
-// difficult-word section as 0 or as the unit count + 1 (its number in shar.dat).
+// difficult-word section as HardSectionUnit or as the unit count + 1 (its number in shar.dat).
 Result<QList<DumpRow>> DumpBook(const QString& dir, int bookNo, std::optional<int> unit = std::nullopt);
 
 /**
  * A book for export: all its units and its difficult-word section, or with `unit` one unit
- * (1 ... its unit count) or the section alone (0). Meanings keep their line breaks as '\n'.
+ * (1 ... its unit count) or the section alone (HardSectionUnit). Meanings keep their line breaks as '\n'.
  */
 Result<lists::ExportBook> BookToExport(const QString& dir, int bookNo, std::optional<int> unit = std::nullopt);
 

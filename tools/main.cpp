@@ -406,7 +406,7 @@ int RunExport(const CommandLine& line) {
                 QStringLiteral("--unit 应是从 1 起的整数：%1").arg(line.options.value(QStringLiteral("--unit"))));
         }
     } else if (hard) {
-        unit = 0;
+        unit = HardSectionUnit;
     }
     lists::Format format = lists::Format::Tsv;
     if (line.options.contains(QStringLiteral("--format"))) {
@@ -514,8 +514,8 @@ int RunDump(const CommandLine& line) {
     std::optional<int> unit;
     if (line.words.size() == 3) {
         const QString& word = line.words.at(2);
-        unit = word == QStringLiteral("难点") ? 0 : word.toInt(&number);
-        if (word != QStringLiteral("难点") && (!number || *unit < 1)) {
+        unit = word == HardSectionName ? HardSectionUnit : word.toInt(&number);
+        if (word != HardSectionName && (!number || *unit < 1)) {
             return UsageFailure(QStringLiteral("单元应是从 1 起的整数或“难点”：%1").arg(word));
         }
     }
@@ -528,8 +528,8 @@ int RunDump(const CommandLine& line) {
         return Fail(rows.error(), dir);
     }
     for (const BookTool::DumpRow& row : rows.value()) {
-        Out() << (row.unit == 0 ? QStringLiteral("难点") : QString::number(row.unit)) << '\t' << Escaped(row.entry.eng)
-              << '\t' << Escaped(row.entry.chn) << '\n';
+        Out() << (row.unit == HardSectionUnit ? HardSectionName : QString::number(row.unit)) << '\t'
+              << Escaped(row.entry.eng) << '\t' << Escaped(row.entry.chn) << '\n';
     }
     Out().flush();
     return Success;

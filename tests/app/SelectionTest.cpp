@@ -176,7 +176,7 @@ class SelectionTest : public QObject {
         w.started();
         w.choose(w.unit(), 3);
 
-        QCOMPARE(w.session().unitNo, qint16(4));
+        QCOMPARE(w.session().unitNo, HardSectionUnit);
         QCOMPARE(w.session().wordCount, qint16(1));
         QCOMPARE(w.shown(), QStringLiteral("hard"));
         QCOMPARE(w.session().studyMode, StudyMode::Learn);
@@ -193,7 +193,7 @@ class SelectionTest : public QObject {
         // Learn mode has started on the empty section, with nothing spoken, when the message comes.
         bool learntFirst = false;
         w.boxes.onShow = [&w, &learntFirst] {
-            learntFirst = w.session().unitNo == 4 && w.session().wordCount == 0 && w.shown().isEmpty() &&
+            learntFirst = w.session().unitNo == HardSectionUnit && w.session().wordCount == 0 && w.shown().isEmpty() &&
                           w.speech.spoken.isEmpty() && w.unit()->font().pointSizeF() == 8.0;
         };
         w.choose(w.unit(), 3);
@@ -348,11 +348,11 @@ class SelectionTest : public QObject {
         Selection w(shar(1, 1, 1));
         w.writeSchedule("4,3,4,4");
         w.started();
-        QCOMPARE(w.session().unitNo, qint16(4));
+        QCOMPARE(w.session().unitNo, HardSectionUnit);
         QCOMPARE(w.num()->text(), QStringLiteral("难点"));
         w.ownChoice()->click();
         QCOMPARE(w.unit()->currentText(), QStringLiteral("4"));
-        QCOMPARE(w.session().unitNo, qint16(4));
+        QCOMPARE(w.session().unitNo, HardSectionUnit);
     }
 
     // A reading of the schedule shows the unit's number at 14 points, or "难点" at 10 for the
@@ -365,8 +365,8 @@ class SelectionTest : public QObject {
         QTest::addColumn<QString>("caption");
         QTest::addRow("unit_met_first") << QByteArray("3,1,3,3,3") << qint16(3) << QStringLiteral("3") << 14.0 << Learn;
         QTest::addRow("unit_reviewed") << QByteArray("2,1,2,3") << qint16(2) << QStringLiteral("2") << 14.0 << Review;
-        QTest::addRow("hard_section") << QByteArray("4,4,4,4,1") << qint16(4) << QStringLiteral("难点") << 10.0
-                                      << Learn;
+        QTest::addRow("hard_section") << QByteArray("4,4,4,4,1") << qint16(HardSectionUnit) << QStringLiteral("难点")
+                                      << 10.0 << Learn;
         // Used up: unit 0, and the window's own answer to "met for the first time" stays.
         QTest::addRow("used_up") << QByteArray("4") << qint16(0) << QStringLiteral("0") << 14.0 << Review;
     }

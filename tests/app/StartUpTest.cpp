@@ -180,7 +180,7 @@ class StartUpTest : public QObject {
         auto* cmbUnit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
         QCOMPARE(cmbUnit->currentText(), QStringLiteral("难点"));
         QCOMPARE(cmbUnit->font().pointSizeF(), 8.0);
-        QCOMPARE(w.session().unitNo, qint16(3));
+        QCOMPARE(w.session().unitNo, HardSectionUnit);
         QCOMPARE(w.session().wordCount, qint16(0));
         QVERIFY(w.learn().orderLeft().isEmpty());
         QVERIFY(w.find<QLineEdit>(QStringLiteral("txtEng"))->text().isEmpty());
@@ -226,7 +226,7 @@ class StartUpTest : public QObject {
         QTest::addRow("unit_zero") << qint16(2) << qint16(0) << qint16(2) << qint16(1);
         QTest::addRow("unit_negative") << qint16(2) << qint16(-1) << qint16(2) << qint16(1);
         QTest::addRow("unit_past_hard_section") << qint16(2) << qint16(5) << qint16(2) << qint16(1);
-        QTest::addRow("hard_section_kept") << qint16(2) << qint16(4) << qint16(2) << qint16(4);
+        QTest::addRow("hard_section_kept") << qint16(2) << qint16(4) << qint16(2) << qint16(HardSectionUnit);
         QTest::addRow("last_unit_kept") << qint16(1) << qint16(2) << qint16(1) << qint16(2);
     }
 

@@ -319,7 +319,7 @@ void TestModeTest::fullSection_startsForcedStudy() {
     QCOMPARE(study.boxes.shown.first().title, Title);
     QCOMPARE(study.book(), before);
     QCOMPARE(study.data.shar(ReturnUnit), 1);
-    QCOMPARE(study.s().unitNo, 2);
+    QCOMPARE(study.s().unitNo, HardSectionUnit);
     QCOMPARE(study.s().studyMode, StudyMode::Learn);
     QCOMPARE(study.child<QLineEdit>("txtEng")->text(), QStringLiteral("w100"));
     QCOMPARE(study.s().wordCount, 50);
@@ -492,7 +492,7 @@ void TestModeTest::guided_finishedBook() {
     QCOMPARE(study.boxes.texts(), (QStringList{PassGuided, Finished}));
     QCOMPARE(study.schedule(), QByteArray("3"));
     QCOMPARE(study.data.shar(BookDone), 1);
-    QCOMPARE(study.s().unitNo, 3);
+    QCOMPARE(study.s().unitNo, HardSectionUnit);
     QCOMPARE(study.child<QLabel>("lblNum")->text(), QStringLiteral("难点"));
     // The empty section is tested, and its meaning box shows the two lines.
     QCOMPARE(study.s().studyMode, StudyMode::Test);

@@ -65,6 +65,8 @@ class Folder {
     QList<Unit> m_units;
 };
 
+// A reading, its unit numbered as the file numbers it (the difficult-word section unitCount + 1),
+// as the tests below speak of the schedule's entries.
 ScheduleReading read(const Folder& folder, bool advance, bool newUnit) {
     Result<ScheduleReading> reading =
         UpdateSchedule(folder.context(), advance ? ScheduleMove::Next : ScheduleMove::Stay, newUnit);
@@ -72,7 +74,9 @@ ScheduleReading read(const Folder& folder, bool advance, bool newUnit) {
         qWarning("%s", qPrintable(reading.error().text()));
         return {};
     }
-    return reading.value();
+    ScheduleReading stored = reading.value();
+    stored.unit = StoredUnitNumber(stored.unit, folder.context().unitCount);
+    return stored;
 }
 
 QByteArray join(const QList<int>& entries) {
@@ -251,8 +255,9 @@ void UnitScheduleTest::advance_reachesSectionThatGotWordsMeanwhile_reviewsIt() {
     folder.setHardWords(1);
     QCOMPARE(read(folder, true, false).unit, qint16(3));
 
-    reading = read(folder, true, false);
-    QCOMPARE(reading.unit, qint16(4));
+    const Result<ScheduleReading> section = UpdateSchedule(folder.context(), ScheduleMove::Next, false);
+    QCOMPARE(section->unit, HardSectionUnit); // the program's number for the section
+    reading = section.value();
     QCOMPARE(folder.schedule(), QByteArray("4,3,4,4"));
     QVERIFY(!reading.newUnit); // three entries of the section remain: it is reviewed, not learnt
     QCOMPARE(reading.bookTail, std::optional<QString>(HardTail));

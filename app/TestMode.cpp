@@ -99,8 +99,8 @@ void FrmMain::testInputChanged() {
 void FrmMain::testInputKeyPress(int code) {
     if (code == EnterCode) {
         testEnter();
-    } else if (code == QuestionCode && m_test.position() >= 1) {
-        // In Browse mode before any test of the run there is no position to reveal.
+    } else if (code == QuestionCode && m_test.position() >= 1 && !m_test.over()) {
+        // In Browse mode before any test of the run, or after a test, there is no word to reveal.
         testReveal();
     }
 }
@@ -126,11 +126,18 @@ void FrmMain::testEnter() {
 
     showTestPosition(m_test.position());
     // At the position after the last word the emptied input equals the empty word, so "OK!" is
-    // spoken and the repetition stops before the score comes.
+    // spoken before the score comes.
     setText(txtInput, QString());
     setText(txtTestEng, QString());
-    m_speech.Speak(m_test.asked().eng);
-    TimerTest->start();
+    if (step->finished) {
+        // Nothing is left to say or repeat: no repeat runs behind the score's boxes, however long
+        // the learner reads them.
+        m_ticks.abandon(TickGuard::Timer::Test);
+        TimerTest->stop();
+    } else {
+        m_speech.Speak(m_test.asked().eng);
+        TimerTest->start();
+    }
     setText(txtTestChn, chkHearingTicked() ? QString() : m_test.asked().chn);
 
     if (step->finished) {

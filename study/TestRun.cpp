@@ -6,6 +6,7 @@ namespace xinghe {
 
 void TestRun::start(const UnitWords& words, const QDateTime& now) {
     m_position = 1;
+    m_over = false;
     m_right = 0;
     ask(words, now);
 }
@@ -22,7 +23,7 @@ bool TestRun::typedRight(const QString& typed) const {
 
 std::optional<TestStep> TestRun::enter(const UnitWords& words, const QString& typed, const QDateTime& now,
                                        const TestContext& context, HardWords& hard) {
-    if (m_position < 1) {
+    if (m_position < 1 || m_over) {
         return std::nullopt;
     }
     TestStep step;
@@ -60,6 +61,7 @@ std::optional<TestStep> TestRun::enter(const UnitWords& words, const QString& ty
     // The test ends at the first position without a word, where the meaning shown is that
     // position's (empty) meaning.
     step.finished = m_asked.eng.isEmpty() && (!context.hideMeaning || m_asked.chn.isEmpty());
+    m_over = step.finished;
     return step;
 }
 

@@ -77,6 +77,9 @@ class TestRun {
 
     // The position of the current word, from 1; 0 before the first test.
     int position() const { return m_position; }
+    // The test has reached the position after its last word and was scored: until the next test
+    // starts, no answer is taken and nothing is revealed.
+    bool over() const { return m_over; }
     // The word asked at the current position and its meaning, as they were when it was asked.
     const WordEntry& asked() const { return m_asked; }
     int rightCount() const { return m_right; }
@@ -86,11 +89,11 @@ class TestRun {
     void repeated() { ++m_timesSaid; }
     // Whether the input is the word asked, answered without "?": the word is shown and "OK!" said.
     bool typedRight(const QString& typed) const;
-    // "?": the word is shown; its answer counts as missed.
-    void reveal() { m_peeked = true; }
+    // "?": the word is shown; its answer counts as missed. Nothing once the test is over.
+    void reveal() { m_peeked = m_peeked || !m_over; }
 
     // Enter with `typed` in the input box, at the current position of the words loaded now.
-    // Nothing before the first test.
+    // Nothing before the first test, nor after the last word: a test is scored once.
     std::optional<TestStep> enter(const UnitWords& words, const QString& typed, const QDateTime& now,
                                   const TestContext& context, HardWords& hard);
 
@@ -101,6 +104,7 @@ class TestRun {
     void ask(const UnitWords& words, const QDateTime& now);
 
     int m_position = 0;
+    bool m_over = false;
     WordEntry m_asked;
     int m_right = 0;
     bool m_peeked = false;

@@ -5,6 +5,7 @@
 #include "data/CodePage.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
+#include "record/History.h"
 #include "schedule/UnitSchedule.h"
 #include "support/StudyWindow.h"
 
@@ -49,6 +50,18 @@ QByteArray gbk(const QString& text) {
 // The plain bytes a word book must hold.
 QByteArray bookBytes(const QList<Unit>& units, const Unit& hard) {
     return gbk(DataFolderBuilder::bookText(units, hard));
+}
+
+// The tests finished, as the record holds them.
+QList<HistoryEvent> testsRecorded(const StudyWindow& study) {
+    QList<HistoryEvent> tests;
+    const Result<HistoryRead> record = ReadHistory(study.data.dir());
+    for (const HistoryEvent& event : record->events) {
+        if (event.kind == StudyEvent::Test) {
+            tests.append(event);
+        }
+    }
+    return tests;
 }
 
 WordEntry entry(const QString& eng, const QString& chn) {
@@ -125,6 +138,8 @@ class TestModeTest : public QObject {
     void guided_finishedBook();
     void peeked_carriedIntoNextTest();
     void tick_speaksAndIsNotReentered();
+    void scoreBoxesOpen_noRepeatAndTheTestScoredOnce_data();
+    void scoreBoxesOpen_noRepeatAndTheTestScoredOnce();
     void damagedBook_reportedAndTestGoesOn_data();
     void damagedBook_reportedAndTestGoesOn();
 };
@@ -235,17 +250,19 @@ void TestModeTest::lastEnter_speaksOkBeforeScoreWhenInputHeldText() {
     study.answer(QStringLiteral("w1"));
     study.type(last);
     study.speech.clear();
-    QStringList beforeScore;
+    std::optional<QStringList> beforeScore;
+    bool repeating = true;
     study.boxes.onShow = [&] {
-        if (beforeScore.isEmpty()) {
+        if (!beforeScore) {
             beforeScore = study.speech.spoken;
+            repeating = study.timerTest()->isActive();
         }
     };
     study.enter();
 
-    // The emptied input equals the empty word after the last one; then that empty word is asked.
-    const QStringList expected = ok ? QStringList{QStringLiteral("OK!"), QString()} : QStringList{QString()};
-    QCOMPARE(beforeScore, expected);
+    // The emptied input equals the empty word after the last one; nothing more is said or repeated.
+    QCOMPARE(*beforeScore, ok ? QStringList{QStringLiteral("OK!")} : QStringList());
+    QVERIFY(!repeating);
     QVERIFY(!study.timerTest()->isActive());
 }
 
@@ -551,6 +568,67 @@ void TestModeTest::tick_speaksAndIsNotReentered() {
     // Once the tick is over the next one runs.
     study.window->onTimerTestTimeout();
     QCOMPARE(study.speech.spoken.size(), 3);
+}
+
+// The learner reads the score's boxes for a while: the repeat does not run behind them, and an
+// Enter given after the last word (here while a repeat of the empty word would wait for the
+// engine) counts nothing. The test is scored and written once, and the guided plan moves once.
+void TestModeTest::scoreBoxesOpen_noRepeatAndTheTestScoredOnce_data() {
+    QTest::addColumn<bool>("guided");
+    QTest::addRow("guided") << true;
+    QTest::addRow("own_choice") << false;
+}
+
+void TestModeTest::scoreBoxesOpen_noRepeatAndTheTestScoredOnce() {
+    QFETCH(bool, guided);
+    Study study({DataFolderBuilder::words(3), DataFolderBuilder::words(2, 10)});
+    if (guided) {
+        study.selectGuided();
+        study.writeSchedule("1,1,1,1,2,2,2,2,3");
+    }
+    study.startTest();
+    study.speech.clear();
+    QStringList repeats;
+    study.boxes.onShow = [&] {
+        // Three seconds pass with the box open.
+        if (!study.timerTest()->isActive()) {
+            return;
+        }
+        bool handled = false;
+        study.speech.isSpeaking = [&] {
+            if (!handled) {
+                handled = true;
+                study.enter(); // the box is closed, and the learner presses Enter
+                return true;
+            }
+            return false;
+        };
+        study.window->onTimerTestTimeout();
+        study.speech.isSpeaking = nullptr;
+        repeats.append(study.test().asked().eng);
+    };
+    for (const QString& word : {QStringLiteral("w1"), QStringLiteral("w2"), QStringLiteral("w3")}) {
+        study.answer(word);
+    }
+    study.boxes.onShow = nullptr;
+
+    QCOMPARE(repeats, QStringList());
+    QVERIFY(!study.speech.spoken.contains(QString()));
+    const QList<HistoryEvent> tests = testsRecorded(study);
+    QCOMPARE(tests.size(), 1);
+    QCOMPARE(tests.first().words, 3);
+    QCOMPARE(tests.first().score, 100);
+    if (guided) {
+        QCOMPARE(study.boxes.texts(), QStringList{PassGuided});
+        QCOMPARE(study.schedule(), QByteArray("1,1,1,2,2,2,2,3"));
+    }
+    // An Enter after the test counts nothing, also from browsing.
+    study.child<QPushButton>("cmdWords")->click();
+    study.window->onTimerWordsTimeout();
+    study.boxes.clear();
+    study.enter();
+    QVERIFY(study.boxes.shown.isEmpty());
+    QCOMPARE(testsRecorded(study).size(), 1);
 }
 
 void TestModeTest::damagedBook_reportedAndTestGoesOn_data() {

@@ -64,6 +64,7 @@ class TestRunTest : public QObject {
     void answer_saysHowOftenAndHowLongTheWordWasAsked();
     void fiftyWords_endAtPositionFiftyOne();
     void reloadedUnit_isAnsweredAtTheSamePosition();
+    void finishedTest_takesNoMoreAnswers();
 };
 
 // Each answer is what the box holds at Enter; "?x" is "?" first, then x typed over it. Each step
@@ -262,6 +263,26 @@ void TestRunTest::reloadedUnit_isAnsweredAtTheSamePosition() {
     const std::optional<TestStep> step = run.enter(other, QStringLiteral("sun"), Start, {}, hard);
     QCOMPARE(step->answer.outcome, AnswerOutcome::Right);
     QCOMPARE(run.asked().eng, QStringLiteral("moon"));
+}
+
+// After the last word the test is over: an Enter (from browsing, or while the score is read) and a
+// "?" count nothing, until the next test starts.
+void TestRunTest::finishedTest_takesNoMoreAnswers() {
+    const UnitWords unit = Words({QStringLiteral("tea")});
+    RecordedHardWords hard;
+    TestRun run;
+    run.start(unit, Start);
+    QVERIFY(run.enter(unit, QStringLiteral("tea"), Start, {}, hard)->finished);
+    QVERIFY(run.over());
+    run.reveal();
+    QVERIFY(!run.peeked());
+    QVERIFY(!run.enter(unit, QString(), Start, {}, hard));
+    QVERIFY(!run.enter(Words({QStringLiteral("tea"), QStringLiteral("milk")}), QString(), Start, {}, hard));
+    QCOMPARE(run.position(), 2);
+    QCOMPARE(run.score().percent, 100);
+    run.start(unit, Start);
+    QVERIFY(!run.over());
+    QVERIFY(run.enter(unit, QString(), Start, {}, hard).has_value());
 }
 
 QTEST_APPLESS_MAIN(TestRunTest)

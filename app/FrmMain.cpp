@@ -437,11 +437,10 @@ void FrmMain::LoadBookUnits() {
     items.append(HardSectionName);
     cmbUnit->addItems(items);
 
+    showUnitInList();
     if (m_s.unitNo != HardSectionUnit) {
-        setShownText(cmbUnit, QString::number(m_s.unitNo));
         return;
     }
-    showHardSectionInList();
     // A book that cannot be read is reported and reads as empty text, which is no empty section.
     if (HardSectionEmpty(readBookText())) {
         inform(QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习."));

@@ -156,8 +156,8 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     // "难点" and 14 for a number; with Keep it keeps the size it has.
     enum class NumSize { Set, Keep };
     void showPlanCaptions(int unit, NumSize size);
-    // The unit list shows the difficult-word section: "难点", at the list's small size.
-    void showHardSectionInList();
+    // The unit list shows the current unit: its number, or "难点" for the difficult-word section.
+    void showUnitInList();
     // The two branches of ShowScore. The guided one returns BookDone as it read it (0 when it
     // did not read it).
     int guidedScore(bool passed);

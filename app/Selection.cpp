@@ -34,9 +34,8 @@ void FrmMain::showPlanCaptions(int unit, NumSize size) {
     lblUnit->setText(m_s.newUnit ? QStringLiteral("单元学习") : QStringLiteral("单元复习"));
 }
 
-void FrmMain::showHardSectionInList() {
-    setShownText(cmbUnit, HardSectionName);
-    setPointSize(cmbUnit, 8);
+void FrmMain::showUnitInList() {
+    setShownText(cmbUnit, m_s.unitNo == HardSectionUnit ? HardSectionName : QString::number(m_s.unitNo));
 }
 
 void FrmMain::onCmbBookActivated(int index) {
@@ -45,13 +44,11 @@ void FrmMain::onCmbBookActivated(int index) {
         reportError(deleted.error());
     }
 
-    // unitNo still holds the old unit here, by its stored number: past the new book's units the
-    // list shows "难点" for a moment, with the empty-section message when that section is empty.
-    const int oldUnit = StoredUnitNumber(m_s.unitNo, m_s.unitCount);
+    // A book starts at its unit 1, whatever unit or section of the old book was chosen.
     m_s.bookNo = index + 1;
+    m_s.unitNo = 1;
     writeShar(BookNo, m_s.bookNo);
     writeShar(UnitNo, 1);
-    m_s.unitNo = UnitFromStored(oldUnit, readShar(UnitCount(m_s.bookNo)));
     LoadBookUnits();
 
     // In the guided plan a new schedule starts and unit 1 is loaded and entered here, and again
@@ -66,14 +63,13 @@ void FrmMain::onCmbBookActivated(int index) {
 
     m_s.unitNo = 1;
     LoadUnitWords();
-    setShownText(cmbUnit, QStringLiteral("1")); // also in the guided plan, where the list is hidden
+    showUnitInList(); // also in the guided plan, where the list is hidden
     onCmdLearnClicked();
     focusInput();
 }
 
 void FrmMain::onCmbUnitActivated(int index) {
     m_s.unitNo = UnitFromStored(index + 1, m_s.unitCount); // the last entry is "难点"
-    setPointSize(cmbUnit, 14);
     writeShar(UnitNo, StoredUnitNumber(m_s.unitNo, m_s.unitCount));
     LoadUnitWords();
     onCmdLearnClicked();
@@ -83,7 +79,6 @@ void FrmMain::onCmbUnitActivated(int index) {
     }
 
     m_s.bookTail = readBookText().right(4);
-    setPointSize(cmbUnit, 8);
     if (!HardSectionEmpty(m_s.bookTail)) {
         return;
     }
@@ -91,16 +86,21 @@ void FrmMain::onCmbUnitActivated(int index) {
     // Unit 1 is chosen in the empty section's place, as if by the learner, so that the list, the
     // loaded unit and UnitNo agree. A book without units has nothing else: the section stays.
     if (m_s.unitCount >= 1) {
-        setShownText(cmbUnit, QStringLiteral("1"));
+        m_s.unitNo = 1;
+        showUnitInList();
         onCmbUnitActivated(0);
     }
 }
 
 void FrmMain::onOptUersClicked() {
     cmbUnit->show();
-    setPointSize(cmbUnit, cmbUnit->currentIndex() == m_s.unitCount ? 8 : 14);
-    // The number also for the difficult-word section: the list then reads unitCount + 1.
-    setShownText(cmbUnit, QString::number(StoredUnitNumber(m_s.unitNo, m_s.unitCount)));
+    // The guided plan's unit stays loaded and becomes the learner's own choice: the list shows it
+    // and UnitNo holds it, so the next start opens it. A used-up schedule's unit 0 is unit 1.
+    if (m_s.unitNo == 0) {
+        m_s.unitNo = 1;
+    }
+    showUnitInList();
+    writeShar(UnitNo, StoredUnitNumber(m_s.unitNo, m_s.unitCount));
     lblNum->hide();
     lblUnit->setText(QStringLiteral("单元"));
     writeShar(PlanMode, 0);

@@ -176,7 +176,8 @@ void FrmMain::AddHardWord(const QString& eng, const QString& chn) {
     LoadUnitWords();
     onCmdLearnClicked();
     if (OptUers->isChecked()) {
-        showHardSectionInList();
+        showUnitInList();
+        writeShar(UnitNo, StoredUnitNumber(m_s.unitNo, m_s.unitCount));
     } else {
         showPlanCaptions(m_s.unitNo, NumSize::Keep);
     }

@@ -31,6 +31,8 @@ namespace {
 const QString EmptyHardSection = QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习.");
 const QString Learn = QStringLiteral("单元学习");
 const QString Review = QStringLiteral("单元复习");
+// The unit list has one face and size, for numbers and "难点" alike.
+constexpr qreal UnitListPoints = 12.0;
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -136,7 +138,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.shown(), QStringLiteral("w10"));
         QCOMPARE(w.session().studyMode, StudyMode::Learn);
         QCOMPARE(w.speech.spoken, QStringList{QStringLiteral("w10")});
-        QCOMPARE(w.unit()->font().pointSizeF(), 14.0);
+        QCOMPARE(w.unit()->font().pointSizeF(), UnitListPoints);
         QCOMPARE(w.unit()->currentText(), QStringLiteral("2"));
         QVERIFY(w.input()->hasFocus());
         QCOMPARE(w.sharFile(), sharBytes(shar(1, 2)));
@@ -182,7 +184,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.session().studyMode, StudyMode::Learn);
         QCOMPARE(w.session().bookTail, EntrySeparator + KeyChar);
         QCOMPARE(w.unit()->currentText(), QStringLiteral("难点"));
-        QCOMPARE(w.unit()->font().pointSizeF(), 8.0);
+        QCOMPARE(w.unit()->font().pointSizeF(), UnitListPoints);
         QVERIFY(w.boxes.shown.isEmpty());
         QCOMPARE(w.sharFile(), sharBytes(shar(1, 4)));
     }
@@ -194,7 +196,7 @@ class SelectionTest : public QObject {
         bool learntFirst = false;
         w.boxes.onShow = [&w, &learntFirst] {
             learntFirst = w.session().unitNo == HardSectionUnit && w.session().wordCount == 0 && w.shown().isEmpty() &&
-                          w.speech.spoken.isEmpty() && w.unit()->font().pointSizeF() == 8.0;
+                          w.speech.spoken.isEmpty() && w.unit()->font().pointSizeF() == UnitListPoints;
         };
         w.choose(w.unit(), 3);
 
@@ -202,7 +204,7 @@ class SelectionTest : public QObject {
         QVERIFY(learntFirst);
         // Then unit 1 is chosen in its place: the list, the loaded unit and UnitNo agree.
         QCOMPARE(w.unit()->currentText(), QStringLiteral("1"));
-        QCOMPARE(w.unit()->font().pointSizeF(), 14.0);
+        QCOMPARE(w.unit()->font().pointSizeF(), UnitListPoints);
         QCOMPARE(w.session().unitNo, qint16(1));
         QCOMPARE(w.session().wordCount, qint16(2));
         QCOMPARE(w.shown(), QStringLiteral("w1"));
@@ -264,25 +266,30 @@ class SelectionTest : public QObject {
         QCOMPARE(w.sharFile(), sharBytes(shar(2, 1, 1, 3, 1)));
     }
 
-    void book_oldUnitPastTheNewBook() {
-        // Unit 3 of book 1 is past book 2's two units: the list shows "难点" for a moment, and the
-        // message about book 2's empty section comes before unit 1 is loaded.
-        Selection w(shar(1, 3));
+    void book_startsAtUnitOneWhateverTheOldUnit_data() {
+        QTest::addColumn<qint16>("oldUnit");
+        QTest::addRow("unit_past_the_new_book") << qint16(3); // book 2 has two units
+        QTest::addRow("hard_section") << qint16(4);
+    }
+
+    // A book starts at its unit 1: nothing is said of a difficult-word section nobody chose, and
+    // the list never shows one.
+    void book_startsAtUnitOneWhateverTheOldUnit() {
+        QFETCH(qint16, oldUnit);
+        Selection w(shar(1, oldUnit));
         w.started();
-        QString listAtMessage;
-        QString shownAtMessage;
-        w.boxes.onShow = [&] {
-            listAtMessage = w.unit()->currentText();
-            shownAtMessage = w.shown();
-        };
+        QStringList listed;
+        QObject::connect(w.unit(), &QComboBox::editTextChanged, w.unit(),
+                         [&](const QString& text) { listed.append(text); });
         w.choose(w.book(), 1);
 
-        QCOMPARE(w.boxes.texts(), QStringList{EmptyHardSection});
-        QCOMPARE(listAtMessage, QStringLiteral("难点"));
-        QCOMPARE(shownAtMessage, QStringLiteral("w20")); // still book 1's unit 3
-        QCOMPARE(w.session().unitNo, qint16(1));
+        QVERIFY(w.boxes.shown.isEmpty());
+        QVERIFY2(!listed.contains(QStringLiteral("难点")), qPrintable(listed.join(QLatin1Char(' '))));
+        QCOMPARE(w.session().unitNo, 1);
         QCOMPARE(w.shown(), QStringLiteral("a1"));
         QCOMPARE(w.unit()->currentText(), QStringLiteral("1"));
+        QCOMPARE(w.find<QLabel>(QStringLiteral("lblWordCount"))->text(),
+                 QStringLiteral("本书共 2 单元,本单元共 2 个词"));
         QCOMPARE(w.sharFile(), sharBytes(shar(2, 1)));
     }
 
@@ -313,7 +320,9 @@ class SelectionTest : public QObject {
         QCOMPARE(w.unit()->currentText(), QStringLiteral("2"));
         QCOMPARE(w.unitCaption()->text(), QStringLiteral("单元"));
         QCOMPARE(w.session().unitNo, qint16(2));
-        QCOMPARE(w.sharFile(), sharBytes(shar(1, 1, 0)));
+        // The list, the loaded unit and UnitNo agree: the next start opens unit 2.
+        QCOMPARE(w.shown(), QStringLiteral("w10"));
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 2, 0)));
         w.choose(w.unit(), 2);
         w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
         w.passTest();
@@ -344,15 +353,16 @@ class SelectionTest : public QObject {
         QCOMPARE(w.sharFile(), sharBytes(shar(1, 2, 0)));
     }
 
-    void guided_leftOnTheHardSectionShowsItsNumber() {
+    void guided_leftOnTheHardSectionShowsIt() {
         Selection w(shar(1, 1, 1));
         w.writeSchedule("4,3,4,4");
         w.started();
         QCOMPARE(w.session().unitNo, HardSectionUnit);
         QCOMPARE(w.num()->text(), QStringLiteral("难点"));
         w.ownChoice()->click();
-        QCOMPARE(w.unit()->currentText(), QStringLiteral("4"));
+        QCOMPARE(w.unit()->currentText(), QStringLiteral("难点"));
         QCOMPARE(w.session().unitNo, HardSectionUnit);
+        QCOMPARE(w.sharFile(), sharBytes(shar(1, 4, 0)));
     }
 
     // A reading of the schedule shows the unit's number at 14 points, or "难点" at 10 for the

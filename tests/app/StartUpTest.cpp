@@ -179,7 +179,7 @@ class StartUpTest : public QObject {
         QVERIFY(!w.boxes.shown[0].yesNo);
         auto* cmbUnit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
         QCOMPARE(cmbUnit->currentText(), QStringLiteral("难点"));
-        QCOMPARE(cmbUnit->font().pointSizeF(), 8.0);
+        QCOMPARE(cmbUnit->font().pointSizeF(), 12.0);
         QCOMPARE(w.session().unitNo, HardSectionUnit);
         QCOMPARE(w.session().wordCount, qint16(0));
         QVERIFY(w.learn().orderLeft().isEmpty());
@@ -196,7 +196,7 @@ class StartUpTest : public QObject {
         QVERIFY(w.boxes.shown.isEmpty());
         auto* cmbUnit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
         QCOMPARE(cmbUnit->currentText(), QStringLiteral("难点"));
-        QCOMPARE(cmbUnit->font().pointSizeF(), 8.0);
+        QCOMPARE(cmbUnit->font().pointSizeF(), 12.0);
         QCOMPARE(w.session().wordCount, qint16(2));
         QCOMPARE(w.find<QLineEdit>(QStringLiteral("txtEng"))->text(), QStringLiteral("w50"));
         QCOMPARE(w.speech.spoken, QStringList{QStringLiteral("w50")});

@@ -342,7 +342,7 @@ void TestModeTest::fullSection_startsForcedStudy() {
     QCOMPARE(study.s().wordCount, 50);
     auto* unitList = study.child<QComboBox>("cmbUnit");
     QCOMPARE(unitList->currentText(), QStringLiteral("难点"));
-    QCOMPARE(unitList->font().pointSizeF(), 8.0);
+    QCOMPARE(unitList->font().pointSizeF(), 12.0);
     // The test stopped where the word failed.
     QCOMPARE(study.test().position(), 2);
     QCOMPARE(study.test().rightCount(), 1);

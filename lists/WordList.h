@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/DataError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
-#include <utility>
-#include <variant>
 
 /**
  * Word lists of other programs, in and out: plain TXT/CSV sheets, Anki's notes in plain text,
@@ -75,24 +75,8 @@ struct ListError {
     int position = 0; // 0 when no single line is at fault
 };
 
-/** A value or the error that kept it from being produced. */
-template <typename T> class [[nodiscard]] ListResult {
-  public:
-    ListResult(T value) : m_state(std::move(value)) {}
-    ListResult(ListError error) : m_state(std::move(error)) {}
-
-    bool ok() const { return std::holds_alternative<T>(m_state); }
-    explicit operator bool() const { return ok(); }
-    const T& value() const& { return std::get<T>(m_state); }
-    T& value() & { return std::get<T>(m_state); }
-    T&& value() && { return std::get<T>(std::move(m_state)); }
-    const T& operator*() const& { return value(); }
-    const T* operator->() const { return &value(); }
-    const ListError& error() const { return std::get<ListError>(m_state); }
-
-  private:
-    std::variant<T, ListError> m_state;
-};
+// A value or the ListError that kept it from being produced.
+template <typename T> using ListResult = Result<T, ListError>;
 
 struct ImportOptions {
     std::optional<Format> format;   // recognised from the content when unset

@@ -4,6 +4,8 @@
 #include "CsvRows.h"
 #include "Html.h"
 #include "Readers.h"
+#include "data/CodePage.h"
+#include "data/WordBook.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,17 +14,11 @@ namespace xinghe::lists {
 
 namespace {
 
-const QString UnitSeparatorText = QStringLiteral("!*&");
-const QString EntrySeparatorText = QStringLiteral("?*&");
 // Lines looked at to tell the format of a tab-separated list.
 constexpr int FormatSampleRows = 20;
 
 ListError Refuse(int line, const QString& reason) {
     return ListError{PositionText(line, false) + QStringLiteral("：") + reason, line};
-}
-
-QString CodePoint(char32_t c) {
-    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -725,11 +721,8 @@ QString RawList::where(int position) const {
 }
 
 QString TextProblem(QStringView text, bool lineBreaks) {
-    if (text.contains(UnitSeparatorText)) {
-        return QStringLiteral("含有单元分隔符“!*&”");
-    }
-    if (text.contains(EntrySeparatorText)) {
-        return QStringLiteral("含有词条分隔符“?*&”");
+    if (QString problem = SeparatorProblem(text); !problem.isEmpty()) {
+        return problem;
     }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
@@ -742,9 +735,8 @@ QString TextProblem(QStringView text, bool lineBreaks) {
             }
             return QStringLiteral("含有无效的字符 %1（不成对的 UTF-16 代理项）").arg(CodePoint(u));
         }
-        const bool lineBreak = u == u'\r' || u == u'\n';
-        if ((u < 0x20 || u == 0x7F) && !(lineBreaks && lineBreak)) {
-            return QStringLiteral("含有控制字符 %1").arg(CodePoint(u));
+        if (QString problem = ControlCharacterProblem(text[i], lineBreaks); !problem.isEmpty()) {
+            return problem;
         }
         // A byte order mark inside a word (a file saved with two of them, or two files joined)
         // cannot be typed, and one at the start of an exported list would be read as the mark.

@@ -39,8 +39,9 @@ struct RawList {
     std::optional<ListError> add(Group& group, QStringView english, QStringView meaning, int position);
 };
 
-// Why `text` cannot be a word book's word or meaning (separators, control characters), or an
-// empty string when it can. Line breaks are allowed only where `lineBreaks` is true (meanings).
+// Why `text` cannot be a word book's word or meaning (separators, control characters, half of a
+// surrogate pair, a byte order mark in a word), or an empty string when it can. Line breaks are
+// allowed only where `lineBreaks` is true (meanings). Code page 936 is the caller's to check.
 QString TextProblem(QStringView text, bool lineBreaks);
 
 // "第 12 行" or "第 12 个词条".

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/DataError.h"
+#include "data/WordBook.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,8 +15,9 @@
 /**
  * Word lists of other programs, in and out: plain TXT/CSV sheets, Anki's notes in plain text,
  * Mnemosyne's tab-separated lists, KDE's KVTML 2.0 and the book tool's own two-column layout.
- * Nothing here knows word books or code page 936: a reader gives Unicode entries with the line
- * (or KVTML entry) they came from, and the caller checks what a word book can store.
+ * Nothing here converts to code page 936: a reader gives Unicode entries with the line (or KVTML
+ * entry) they came from, refusing only text that no word book's layout holds (data/WordBook.h:
+ * separators, control characters), and the caller checks what the code page can store.
  */
 namespace xinghe::lists {
 
@@ -25,9 +27,10 @@ enum class Format { Tsv, Csv, Anki, Mnemosyne, Kvtml };
 QString FormatName(Format format);
 std::optional<Format> FormatFromName(QStringView name);
 
-// A unit of a list without lessons holds this many entries; a word book uses at most 50 of a unit.
+// A unit of a list without lessons holds this many entries; a word book uses at most
+// MaxUnitEntries (50) of a unit.
 inline constexpr int DefaultUnitSize = 30;
-inline constexpr int MaxUnitSize = 50;
+inline constexpr int MaxUnitSize = MaxUnitEntries;
 // A unit of this name (a KVTML lesson, an Anki tag) is a book's difficult-word section, as the
 // writers name it; its words may repeat words of the units.
 inline const QString HardUnitName = QStringLiteral("难点");

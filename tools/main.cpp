@@ -131,41 +131,39 @@ std::optional<int> MissingFolder(const QString& dir) {
 
 /**
  * A writing command holds the folder's lock while it works, the lock the program holds while it
- * runs, so that the two never write the folder at once; a folder in use is refused. Holding it,
- * the command also removes the temporary files killed writes left behind. A folder without room
- * or permission for the lock file is written without one (the writes then say what is wrong).
+ * runs, so that the two never write the folder at once. True when the command may write; false,
+ * with the reason told, when the folder is in use. Holding it, the command also removes the
+ * temporary files killed writes left behind. A folder without room or permission for the lock
+ * file is written without one (the writes then say what is wrong).
  */
-std::optional<int> TakeFolder(FolderLock& lock, const QString& dir) {
+bool TakeFolder(FolderLock& lock, const QString& dir) {
     switch (lock.tryTake()) {
     case FolderLock::State::Held:
         for (const DataError& problem : RemoveStaleTemporaryFiles(dir)) {
             Tell(problem, dir);
         }
         Err().flush();
-        return std::nullopt;
+        return true;
     case FolderLock::State::Failed:
         Tell(lock.error(), dir);
         Err().flush();
-        return std::nullopt;
+        return true;
     case FolderLock::State::InUse:
         break;
     }
     const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    if (lock.holder() == QStringLiteral("xinghe-books")) {
-        return Fail(DataError{folder, QStringLiteral("另一个 xinghe-books 正在写入这个数据文件夹，请等它结束后再试")},
-                    dir);
-    }
-    return Fail(
-        DataError{folder, QStringLiteral("星河记词正在使用这个数据文件夹，请先关闭星河记词（点“下次再来”）再写入")},
-        dir);
+    const QString reason =
+        lock.holder() == QStringLiteral("xinghe-books")
+            ? QStringLiteral("另一个 xinghe-books 正在写入这个数据文件夹，请等它结束后再试")
+            : QStringLiteral("星河记词正在使用这个数据文件夹，请先关闭星河记词（点“下次再来”）再写入");
+    Fail(DataError{folder, reason}, dir);
+    return false;
 }
 
-// The folder of a writing command other than `new`: it must exist, and it is held for the command.
-std::optional<int> HoldFolder(FolderLock& lock, const QString& dir) {
-    if (auto missing = MissingFolder(dir)) {
-        return missing;
-    }
-    return TakeFolder(lock, dir);
+// The folder of a writing command other than `new`: true when it exists and is taken for the
+// command; false, with the reason told, when it is missing or in use.
+bool TakeExistingFolder(FolderLock& lock, const QString& dir) {
+    return !MissingFolder(dir) && TakeFolder(lock, dir);
 }
 
 /** The words and options of a command line: options may stand anywhere after the command. */
@@ -225,10 +223,8 @@ int RunNew(const CommandLine& line) {
     const QString dir = line.words.at(0);
     // A folder that does not exist yet is nobody's; an existing one may be in use.
     FolderLock lock(dir);
-    if (QFileInfo(dir).isDir()) {
-        if (auto refused = TakeFolder(lock, dir)) {
-            return *refused;
-        }
+    if (QFileInfo(dir).isDir() && !TakeFolder(lock, dir)) {
+        return Failure;
     }
     if (Status status = BookTool::NewDataFolder(dir, line.options.value(QStringLiteral("--edition"))); !status.ok()) {
         return Fail(status.error(), dir);
@@ -249,8 +245,8 @@ int RunAddBundled(const CommandLine& line) {
     }
     const QString dir = line.words.at(0);
     FolderLock lock(dir);
-    if (auto refused = HoldFolder(lock, dir)) {
-        return *refused;
+    if (!TakeExistingFolder(lock, dir)) {
+        return Failure;
     }
     QList<BookTool::AddedBundledBook> added;
     const Status status = BookTool::AddBundledBooks(dir, BundledBooksFolder(), &added);
@@ -373,8 +369,8 @@ int RunAdd(const CommandLine& line) {
     }
     const QString dir = line.words.at(0);
     FolderLock lock(dir);
-    if (auto refused = HoldFolder(lock, dir)) {
-        return *refused;
+    if (!TakeExistingFolder(lock, dir)) {
+        return Failure;
     }
     auto added = BookTool::AddBook(dir, line.words.at(1), line.words.at(2), options,
                                    line.options.contains(QStringLiteral("--lossy")));

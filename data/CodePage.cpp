@@ -206,7 +206,7 @@ Result<QByteArray> encode(QStringView text, const QString& file) {
         const QStringView bad = text.mid(at, qMax<qsizetype>(1, invalidLength));
         QString codes;
         for (QChar c : bad) {
-            codes += QStringLiteral(" U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+            codes += QLatin1Char(' ') + CodePoint(c.unicode());
         }
         return DataError{file, QStringLiteral("含有代码页 936 无法表示的字符“%1”（%2）").arg(bad, codes.trimmed())};
     }
@@ -215,3 +215,11 @@ Result<QByteArray> encode(QStringView text, const QString& file) {
 }
 
 } // namespace xinghe::CodePage936
+
+namespace xinghe {
+
+QString CodePoint(char32_t c) {
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace xinghe

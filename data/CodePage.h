@@ -32,4 +32,7 @@ Result<QString> decodeWithConverter(QByteArrayView bytes, const QString& file = 
 
 } // namespace CodePage936
 
+// How a message names a character: "U+00E9", "U+1F600", in upper-case hexadecimal.
+QString CodePoint(char32_t c);
+
 } // namespace xinghe

@@ -4,7 +4,7 @@
 
 /**
  * The decode table of code page 936, made at build time from ICU's converter by
- * xinghe-codepage-table (MakeCodePageTable.cpp): what each valid 1- and 2-byte code decodes to.
+ * xinghe-codepage-table (tools/MakeCodePageTable.cpp): what each valid 1- and 2-byte code decodes to.
  * Valid text is decoded from it without opening the converter.
  */
 namespace xinghe::CodePage936Table {

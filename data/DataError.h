@@ -34,11 +34,14 @@ QString SystemErrorText(int error);
  */
 enum class Strictness { Lenient, Strict };
 
-/** A value or the error that kept it from being produced. */
-template <typename T> class [[nodiscard]] Result {
+/**
+ * A value or the error that kept it from being produced. The data files' readers and writers
+ * give a DataError; the word-list readers of lists/ give their own error type (lists::ListResult).
+ */
+template <typename T, typename E = DataError> class [[nodiscard]] Result {
   public:
     Result(T value) : m_state(std::move(value)) {}
-    Result(DataError error) : m_state(std::move(error)) {}
+    Result(E error) : m_state(std::move(error)) {}
 
     bool ok() const { return std::holds_alternative<T>(m_state); }
     explicit operator bool() const { return ok(); }
@@ -47,11 +50,11 @@ template <typename T> class [[nodiscard]] Result {
     T&& value() && { return std::get<T>(std::move(m_state)); }
     const T& operator*() const& { return value(); }
     const T* operator->() const { return &value(); }
-    const DataError& error() const { return std::get<DataError>(m_state); }
+    const E& error() const { return std::get<E>(m_state); }
     T valueOr(T fallback) const { return ok() ? value() : fallback; }
 
   private:
-    std::variant<T, DataError> m_state;
+    std::variant<T, E> m_state;
 };
 
 /** Success or an error, for operations without a value. */

@@ -14,14 +14,8 @@ namespace xinghe {
 namespace {
 
 DataError noHardSection(const QString& path) {
-    return {FileNameOf(path), QStringLiteral("词库中没有“!*&”，因而没有难点部分")};
+    return {FileNameOf(path), QStringLiteral("词库中没有“%1”，因而没有难点部分").arg(UnitSeparator)};
 }
-
-// The separators as bytes. Their characters lie below 0x40, where code page 936 has no trail
-// bytes, so in text that decodes they are always whole characters.
-constexpr QByteArrayView UnitSeparatorBytes("!*&");
-constexpr QByteArrayView EntrySeparatorBytes("?*&");
-constexpr qsizetype SeparatorLength = 3;
 
 void xorWithKey(char* data, qsizetype size) {
     for (qsizetype i = 0; i < size; ++i) {
@@ -66,8 +60,8 @@ struct StoredSeparator {
 constexpr StoredSeparator StoredUnitSeparator(UnitSeparatorBytes);
 constexpr StoredSeparator StoredEntrySeparator(EntrySeparatorBytes);
 
-// The entries of a unit's text, in file order: up to 50, each a word and a meaning closed by
-// "?*&"; a remainder without its closing separator is no entry.
+// The entries of a unit's text, in file order: up to 50, each a word and a meaning closed by the
+// entry separator; a remainder without its closing separator is no entry.
 QList<WordEntry> parseEntries(QStringView rest) {
     QList<WordEntry> entries;
     while (entries.size() < MaxUnitEntries) {
@@ -109,17 +103,31 @@ Status writeAtomic(const QString& path, QByteArray plain) {
 
 } // namespace ScrambledFile
 
-QString StoredTextProblem(const QString& text, bool lineBreaks) {
+QString SeparatorProblem(QStringView text) {
     if (text.contains(UnitSeparator)) {
-        return QStringLiteral("含有单元分隔符“!*&”");
+        return QStringLiteral("含有单元分隔符“%1”").arg(UnitSeparator);
     }
     if (text.contains(EntrySeparator)) {
-        return QStringLiteral("含有词条分隔符“?*&”");
+        return QStringLiteral("含有词条分隔符“%1”").arg(EntrySeparator);
+    }
+    return {};
+}
+
+QString ControlCharacterProblem(QChar c, bool lineBreaks) {
+    const bool lineBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    if ((c.unicode() < 0x20 || c.unicode() == 0x7F) && !(lineBreaks && lineBreak)) {
+        return QStringLiteral("含有控制字符 %1").arg(CodePoint(c.unicode()));
+    }
+    return {};
+}
+
+QString StoredTextProblem(const QString& text, bool lineBreaks) {
+    if (QString problem = SeparatorProblem(text); !problem.isEmpty()) {
+        return problem;
     }
     for (const QChar c : text) {
-        const bool lineBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        if ((c.unicode() < 0x20 || c.unicode() == 0x7F) && !(lineBreaks && lineBreak)) {
-            return QStringLiteral("含有控制字符 U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        if (QString problem = ControlCharacterProblem(c, lineBreaks); !problem.isEmpty()) {
+            return problem;
         }
     }
     if (auto bytes = CodePage936::encode(text); !bytes) {

@@ -18,8 +18,17 @@ namespace xinghe {
 inline constexpr char ScrambleKey = 0x1F;
 inline constexpr QChar KeyChar{char16_t(ScrambleKey)};
 
-inline const QString UnitSeparator = QStringLiteral("!*&");
-inline const QString EntrySeparator = QStringLiteral("?*&");
+// A word book's text: each entry is its word and its meaning, each closed by the entry separator;
+// the entries of each unit are closed by the unit separator, and the difficult-word section
+// follows the last one. The separators' characters lie below 0x40, where code page 936 has no
+// trail bytes, so in text that decodes they are always whole characters, the same bytes in the
+// text as in the file.
+inline constexpr QByteArrayView UnitSeparatorBytes("!*&");
+inline constexpr QByteArrayView EntrySeparatorBytes("?*&");
+inline constexpr qsizetype SeparatorLength = UnitSeparatorBytes.size();
+static_assert(EntrySeparatorBytes.size() == SeparatorLength);
+inline const QString UnitSeparator = QString::fromLatin1(UnitSeparatorBytes);
+inline const QString EntrySeparator = QString::fromLatin1(EntrySeparatorBytes);
 
 // The difficult-word section ("难点") that ends every book: its name, and its number wherever the
 // program numbers a unit (units count from 1). The word book stores it after the last unit, and
@@ -65,6 +74,11 @@ struct WordEntry {
  * character code page 936 lacks. Empty when it can.
  */
 QString StoredTextProblem(const QString& text, bool lineBreaks);
+// The first two of those checks, for readers that check the code page later or not at all:
+// why `text` holds a separator ("含有单元分隔符“…”"), and why `c` is a control character no
+// word (nor meaning, but for line breaks where `lineBreaks` is true) may hold. Empty when not.
+QString SeparatorProblem(QStringView text);
+QString ControlCharacterProblem(QChar c, bool lineBreaks);
 
 // The stored text of a new book: the entries in units of `unitSize`, each unit closed by the
 // unit separator, and an empty difficult-word section.

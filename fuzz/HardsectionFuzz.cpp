@@ -27,22 +27,23 @@ QString TextOf(const QByteArray& bytes) {
 // The bytes a removal of (eng, chn) should leave: the head up to the last unit separator, then
 // every whole entry of the section that is not exactly (eng, chn), then any unfinished rest.
 QByteArray WithoutEntry(const QByteArray& plain, const QByteArray& eng, const QByteArray& chn, int* removed) {
-    const qsizetype last = plain.lastIndexOf("!*&");
-    qsizetype pos = last + 3;
+    const qsizetype last = plain.lastIndexOf(UnitSeparatorBytes);
+    qsizetype pos = last + SeparatorLength;
     QByteArray out = plain.first(pos);
     *removed = 0;
     for (;;) {
-        const qsizetype engEnd = plain.indexOf("?*&", pos);
-        const qsizetype chnEnd = engEnd < 0 ? -1 : plain.indexOf("?*&", engEnd + 3);
+        const qsizetype engEnd = plain.indexOf(EntrySeparatorBytes, pos);
+        const qsizetype chnEnd = engEnd < 0 ? -1 : plain.indexOf(EntrySeparatorBytes, engEnd + SeparatorLength);
         if (chnEnd < 0) {
             break;
         }
-        if (plain.sliced(pos, engEnd - pos) == eng && plain.sliced(engEnd + 3, chnEnd - engEnd - 3) == chn) {
+        if (plain.sliced(pos, engEnd - pos) == eng &&
+            plain.sliced(engEnd + SeparatorLength, chnEnd - engEnd - SeparatorLength) == chn) {
             ++*removed;
         } else {
-            out += plain.sliced(pos, chnEnd + 3 - pos);
+            out += plain.sliced(pos, chnEnd + SeparatorLength - pos);
         }
-        pos = chnEnd + 3;
+        pos = chnEnd + SeparatorLength;
     }
     return out + plain.sliced(pos);
 }
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto result = AppendHardEntry(path, eng, chn);
         const QByteArray after = ScrambledFile::scramble(FileBytes(path));
         if (result.ok() && *result == HardAppend::Added) {
-            Check(text.ok() && plain.contains("!*&"), "added to a book without a section or that does not decode");
+            Check(text.ok() && plain.contains(UnitSeparatorBytes),
+                  "added to a book without a section or that does not decode");
             const auto entry = CodePage936::encode(eng + EntrySeparator + chn + EntrySeparator);
             Check(entry.ok() && after == plain + *entry, "the book is not the old one and the entry");
             Check(UnitEntries(*ReadBookText(path), 32767).endsWith(WordEntry{eng, chn}),
@@ -86,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto result = DeleteHardEntry(path, eng, chn);
         const QByteArray after = ScrambledFile::scramble(FileBytes(path));
         if (result.ok()) {
-            Check(text.ok() && plain.contains("!*&"), "removed from a book without a section or that does not decode");
+            Check(text.ok() && plain.contains(UnitSeparatorBytes),
+                  "removed from a book without a section or that does not decode");
             const auto engCode = CodePage936::encode(eng);
             const auto chnCode = CodePage936::encode(chn);
             Check(engCode.ok() && chnCode.ok(), "removed an entry that does not encode");

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(read.error().offset == decoded.error().offset, "ReadBookText reports another offset");
     }
 
-    const int separators = int(plain.count("!*&"));
+    const int separators = int(plain.count(UnitSeparatorBytes));
     for (const int unit : {1, chosen % (separators + 3), separators + 1}) {
         const auto entries = ReadUnitEntries(path, unit);
         if (decoded.ok()) {

@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Check(decoded->endsWith(KeyChar), "decoded text without the key character");
-    const bool empty = plain.endsWith("!*&");
+    const bool empty = plain.endsWith(UnitSeparatorBytes);
     Check(HardSectionEmpty(*decoded) == empty, "HardSectionEmpty is wrong");
     Check(HardSectionEmpty(QStringView(*decoded).last(qMin<qsizetype>(4, decoded->size()))) == empty,
           "HardSectionEmpty of the last four characters is wrong");
 
-    const int separators = int(plain.count("!*&"));
+    const int separators = int(plain.count(UnitSeparatorBytes));
     for (const int unit : {-1, 0, 1, 2, 3, separators, separators + 1, separators + 2, 32767}) {
         const QList<WordEntry> entries = UnitEntries(*decoded, unit);
         Check(entries.size() <= MaxUnitEntries, "more than 50 entries in a unit");

@@ -219,4 +219,68 @@ ListResult<int> ColumnNumber(const QString& text, int count, const QString& what
     return number - 1;
 }
 
+std::optional<ListError> ApplyOverrides(const ImportOptions& options, int count, Columns& columns) {
+    if (!options.english.isEmpty()) {
+        auto number = ColumnNumber(options.english, count, QStringLiteral("英文单词"));
+        if (!number.ok()) {
+            return number.error();
+        }
+        columns.english = *number;
+    }
+    if (!options.meaning.isEmpty()) {
+        auto number = ColumnNumber(options.meaning, count, QStringLiteral("中文释义"));
+        if (!number.ok()) {
+            return number.error();
+        }
+        columns.meaning = *number;
+    }
+    if (columns.english >= 0 && columns.english == columns.meaning) {
+        return ListError{QStringLiteral("英文单词列和中文释义列是同一列（第 %1 列）").arg(columns.english + 1)};
+    }
+    return std::nullopt;
+}
+
+ListResult<Columns> FindColumns(const QList<ColumnRole>& roles, const QList<QStringList>& rows,
+                                const ImportOptions& options, const QSet<int>& ignored) {
+    const int count = int(roles.size());
+    Columns columns;
+    QList<int> allowed;
+    for (int column = 0; column < count; ++column) {
+        if (ignored.contains(column)) {
+            continue;
+        }
+        const ColumnRole role = roles.at(column);
+        if (role == ColumnRole::English && columns.english < 0) {
+            columns.english = column;
+        } else if (role == ColumnRole::Meaning && columns.meaning < 0) {
+            columns.meaning = column;
+        } else if (role == ColumnRole::PartOfSpeech && columns.partOfSpeech < 0) {
+            columns.partOfSpeech = column;
+        } else if (role == ColumnRole::None) {
+            allowed.append(column); // a phonetic column is left out
+        }
+    }
+    if (auto error = ApplyOverrides(options, count, columns)) {
+        return *error;
+    }
+    for (const int column : {columns.english, columns.meaning}) {
+        if (column >= 0) {
+            allowed.append(column); // named on the command line, perhaps a column with another name
+        }
+    }
+    return GuessColumns(rows, allowed, columns);
+}
+
+QString Cell(const QStringList& cells, int column) {
+    return column >= 0 && column < cells.size() ? cells.at(column) : QString();
+}
+
+QString WithPartOfSpeech(const QString& partOfSpeech, const QString& meaning) {
+    const QString pos = partOfSpeech.trimmed();
+    if (pos.isEmpty() || meaning.trimmed().isEmpty()) {
+        return meaning;
+    }
+    return pos + QLatin1Char(' ') + meaning.trimmed();
+}
+
 } // namespace xinghe::lists

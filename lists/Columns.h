@@ -5,9 +5,12 @@
 #include "WordList.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace xinghe::lists {
 
@@ -37,5 +40,23 @@ ListResult<Columns> GuessColumns(const QList<QStringList>& rows, const QList<int
 
 // A column named on the command line: a number from 1 up to `count`, or an error.
 ListResult<int> ColumnNumber(const QString& text, int count, const QString& what);
+
+// The command line's column choices (ImportOptions::english and meaning), checked against a
+// table of `count` columns, set in `columns`.
+std::optional<ListError> ApplyOverrides(const ImportOptions& options, int count, Columns& columns);
+
+/**
+ * The columns of a table with one header role a column (ColumnRole::None for an unnamed one):
+ * the first column of each role, then the command line's choices, then GuessColumns over `rows`
+ * for the rest, among the unnamed columns and those chosen. Columns in `ignored` are not looked at.
+ */
+ListResult<Columns> FindColumns(const QList<ColumnRole>& roles, const QList<QStringList>& rows,
+                                const ImportOptions& options, const QSet<int>& ignored = {});
+
+// The cell of a row in `column`, or an empty string where the row has no such cell.
+QString Cell(const QStringList& cells, int column);
+
+// "n." and "中国, 瓷器" make "n. 中国, 瓷器".
+QString WithPartOfSpeech(const QString& partOfSpeech, const QString& meaning);
 
 } // namespace xinghe::lists

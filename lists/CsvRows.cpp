@@ -9,6 +9,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <tuple>
 
 namespace xinghe::lists {
@@ -98,6 +99,35 @@ ListResult<QList<CsvRow>> ReadCsvRows(QByteArrayView utf8, const CsvOptions& opt
                          collector.rowLine};
     }
     return collector.rows;
+}
+
+QList<CsvRow> WithoutBlankRows(QList<CsvRow> rows) {
+    QList<CsvRow> kept;
+    for (CsvRow& row : rows) {
+        const bool blank = std::all_of(row.cells.cbegin(), row.cells.cend(),
+                                       [](const QString& cell) { return cell.trimmed().isEmpty(); });
+        if (!blank) {
+            kept.append(std::move(row));
+        }
+    }
+    return kept;
+}
+
+int ColumnCount(const QList<CsvRow>& rows) {
+    qsizetype count = 0;
+    for (const CsvRow& row : rows) {
+        count = qMax(count, row.cells.size());
+    }
+    return int(count);
+}
+
+QList<QStringList> CellsOf(const QList<CsvRow>& rows, qsizetype from) {
+    QList<QStringList> cells;
+    cells.reserve(rows.size());
+    for (qsizetype i = from; i < rows.size(); ++i) {
+        cells.append(rows.at(i).cells);
+    }
+    return cells;
 }
 
 char DetectDelimiter(QByteArrayView utf8, bool skipHashLines) {

@@ -29,6 +29,15 @@ struct CsvOptions {
  */
 ListResult<QList<CsvRow>> ReadCsvRows(QByteArrayView utf8, const CsvOptions& options);
 
+// The rows that hold something: a sheet writes an empty row as ",,,,".
+QList<CsvRow> WithoutBlankRows(QList<CsvRow> rows);
+
+// The cell count of the longest row.
+int ColumnCount(const QList<CsvRow>& rows);
+
+// The cells of the rows from row `from` on.
+QList<QStringList> CellsOf(const QList<CsvRow>& rows, qsizetype from = 0);
+
 // The delimiter of the first rows: tab, comma or semicolon, whichever makes the first row a header
 // of two names or more, else splits every row into the same count of two cells or more, else
 // splits most rows alike; a comma when none splits a row.

@@ -3,11 +3,15 @@
 #pragma once
 
 // The pieces the readers and writers of the formats share; not for callers of the library.
+// ReadList (ReadList.cpp) decodes the text, names or detects the format (FormatDetection.cpp),
+// has the format's reader (Tsv.cpp, Csv.cpp, Anki.cpp, Mnemosyne.cpp, Kvtml.cpp) fill a RawList
+// (RawList.cpp), and then merges duplicates and cuts the units (Units.cpp).
 
 #include "TextEncoding.h"
 #include "WordList.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -30,6 +34,11 @@ struct RawList {
     QList<Remark> skipped;
 
     QString where(int position) const;
+    // An error about the line or entry at `position`: "第 12 行：" and the reason.
+    ListError refusal(int position, const QString& reason) const;
+    // The error for an entry whose word or meaning a word book cannot hold (TextProblem); none
+    // when it can hold both.
+    std::optional<ListError> unstorable(QStringView english, QStringView meaning, int position) const;
     /**
      * Adds an entry read from another program's file: the word trimmed, the meaning's line breaks
      * made '\n' and its lines trimmed, blank lines dropped. A row without a word or without a
@@ -39,14 +48,36 @@ struct RawList {
     std::optional<ListError> add(Group& group, QStringView english, QStringView meaning, int position);
 };
 
-// Why `text` cannot be a word book's word or meaning (separators, control characters), or an
-// empty string when it can. Line breaks are allowed only where `lineBreaks` is true (meanings).
+// Why `text` cannot be a word book's word or meaning (separators, control characters, half of a
+// surrogate pair, a byte order mark in a word), or an empty string when it can. Line breaks are
+// allowed only where `lineBreaks` is true (meanings). Code page 936 is the caller's to check.
 QString TextProblem(QStringView text, bool lineBreaks);
 
 // "第 12 行" or "第 12 个词条".
 QString PositionText(int position, bool entry);
 
+// The format of a decoded list, from its content and, where that leaves it open, the suffix of
+// `fileName`.
+Format DetectFormat(const DecodedText& text, const QString& fileName);
+
+// The readers of the formats. All but KVTML's read decoded text; XML states its own encoding,
+// so the KVTML reader takes the file's bytes as they are.
+ListResult<RawList> ReadTsv(const DecodedText& text, const ImportOptions& options);
+ListResult<RawList> ReadCsv(const DecodedText& text, const ImportOptions& options);
+ListResult<RawList> ReadAnki(const DecodedText& text, const ImportOptions& options);
+ListResult<RawList> ReadMnemosyne(const DecodedText& text, const ImportOptions& options);
 ListResult<RawList> ReadKvtml(const QByteArray& bytes, const ImportOptions& options);
+
+// Whether the text begins with a header of Anki's notes ("#separator:tab", ...).
+bool HasAnkiHeader(QByteArrayView utf8);
+
+/**
+ * The list a reader's groups make: the entries of the same English word merged into the first,
+ * within the units and within the difficult-word section; groups longer than `unitSize` cut into
+ * units; the difficult-word section last. A list without a word is an error.
+ */
+ListResult<ImportedList> MergeDuplicatesAndCutUnits(RawList raw, Format format, int unitSize);
+
 ListResult<QByteArray> WriteKvtml(const ExportBook& book);
 
 // The name of a unit in the writers' output: "第 3 单元", or HardUnitName.

@@ -168,4 +168,24 @@ QString Utf8Text(QByteArrayView utf8) {
     return decoder.decode(utf8);
 }
 
+QList<TextLine> SplitLines(QByteArrayView utf8) {
+    QList<TextLine> lines;
+    int number = 0;
+    qsizetype start = 0;
+    while (start < utf8.size()) {
+        ++number;
+        qsizetype end = utf8.indexOf('\n', start);
+        if (end < 0) {
+            end = utf8.size();
+        }
+        QByteArrayView line = utf8.sliced(start, end - start);
+        start = end + 1;
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        lines.append(TextLine{number, line});
+    }
+    return lines;
+}
+
 } // namespace xinghe::lists

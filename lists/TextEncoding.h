@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace xinghe::lists {
@@ -26,5 +27,14 @@ ListResult<DecodedText> DecodeText(QByteArrayView bytes);
 // UTF-8 bytes as text, a U+FEFF at their start included (QString::fromUtf8 would drop it, so a
 // cell or line beginning with one would lose it).
 QString Utf8Text(QByteArrayView utf8);
+
+struct TextLine {
+    int number = 0;      // from 1
+    QByteArrayView utf8; // without its line break
+};
+
+// The lines of UTF-8 text, each without its "\n" or "\r\n"; a line break at the end of the text
+// ends the last line rather than beginning an empty one.
+QList<TextLine> SplitLines(QByteArrayView utf8);
 
 } // namespace xinghe::lists

@@ -2,20 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/DataError.h"
+#include "data/WordBook.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
-#include <utility>
-#include <variant>
 
 /**
  * Word lists of other programs, in and out: plain TXT/CSV sheets, Anki's notes in plain text,
  * Mnemosyne's tab-separated lists, KDE's KVTML 2.0 and the book tool's own two-column layout.
- * Nothing here knows word books or code page 936: a reader gives Unicode entries with the line
- * (or KVTML entry) they came from, and the caller checks what a word book can store.
+ * Nothing here converts to code page 936: a reader gives Unicode entries with the line (or KVTML
+ * entry) they came from, refusing only text that no word book's layout holds (data/WordBook.h:
+ * separators, control characters), and the caller checks what the code page can store.
  */
 namespace xinghe::lists {
 
@@ -25,9 +27,10 @@ enum class Format { Tsv, Csv, Anki, Mnemosyne, Kvtml };
 QString FormatName(Format format);
 std::optional<Format> FormatFromName(QStringView name);
 
-// A unit of a list without lessons holds this many entries; a word book uses at most 50 of a unit.
+// A unit of a list without lessons holds this many entries; a word book uses at most
+// MaxUnitEntries (50) of a unit.
 inline constexpr int DefaultUnitSize = 30;
-inline constexpr int MaxUnitSize = 50;
+inline constexpr int MaxUnitSize = MaxUnitEntries;
 // A unit of this name (a KVTML lesson, an Anki tag) is a book's difficult-word section, as the
 // writers name it; its words may repeat words of the units.
 inline const QString HardUnitName = QStringLiteral("难点");
@@ -75,24 +78,8 @@ struct ListError {
     int position = 0; // 0 when no single line is at fault
 };
 
-/** A value or the error that kept it from being produced. */
-template <typename T> class [[nodiscard]] ListResult {
-  public:
-    ListResult(T value) : m_state(std::move(value)) {}
-    ListResult(ListError error) : m_state(std::move(error)) {}
-
-    bool ok() const { return std::holds_alternative<T>(m_state); }
-    explicit operator bool() const { return ok(); }
-    const T& value() const& { return std::get<T>(m_state); }
-    T& value() & { return std::get<T>(m_state); }
-    T&& value() && { return std::get<T>(std::move(m_state)); }
-    const T& operator*() const& { return value(); }
-    const T* operator->() const { return &value(); }
-    const ListError& error() const { return std::get<ListError>(m_state); }
-
-  private:
-    std::variant<T, ListError> m_state;
-};
+// A value or the ListError that kept it from being produced.
+template <typename T> using ListResult = Result<T, ListError>;
 
 struct ImportOptions {
     std::optional<Format> format;   // recognised from the content when unset

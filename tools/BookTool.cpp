@@ -91,11 +91,11 @@ Result<QByteArray> ReadList(const QString& listPath) {
     return ReadWholeFile(listPath, ListName(listPath));
 }
 
-// The bundled lists are in the book tool's own layout, DefaultUnitSize words a unit.
+// The bundled lists are in the book tool's own layout, lists::DefaultUnitSize words a unit.
 lists::ImportOptions BundledList() {
     lists::ImportOptions options;
     options.format = lists::Format::Tsv;
-    options.unitSize = DefaultUnitSize;
+    options.unitSize = lists::DefaultUnitSize;
     return options;
 }
 
@@ -129,10 +129,6 @@ QList<DataError> CheckSchedule(const QString& dir) {
         return {entries.error()};
     }
     return {};
-}
-
-QString CodePoint(char32_t c) {
-    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 // A word or meaning as a message shows it: whole when short, else the part around `at`.

@@ -21,8 +21,6 @@
  */
 namespace xinghe::BookTool {
 
-inline constexpr int DefaultUnitSize = 30;
-
 // The data files that mark a folder as used; `new` refuses a folder holding any of them.
 QStringList DataFilesIn(const QString& dir);
 
@@ -104,8 +102,8 @@ struct AddedBundledBook {
 };
 
 /**
- * Adds every bundled book whose title the folder lacks, in manifest order, DefaultUnitSize words
- * a unit. The room in books.dat and every list are checked before the first book is added; the
+ * Adds every bundled book whose title the folder lacks, in manifest order, lists::DefaultUnitSize
+ * words a unit. The room in books.dat and every list are checked before the first book is added; the
  * books added are in `added`, also when a later one fails to be written.
  */
 Status AddBundledBooks(const QString& dir, const QString& booksDir, QList<AddedBundledBook>* added);

@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// xinghe-books: makes data folders and adds word books to them, with the program's own data code.
+// xinghe-books: makes data folders and adds word books to them, with the
+// program's own data code.
 
 #include "BookTool.h"
 #include "data/AtomicFile.h"
 #include "data/DataFolder.h"
 #include "data/FolderLock.h"
+#include "data/RecordFile.h"
+#include "data/WordBook.h"
 #include "lists/WordList.h"
 #include "record/HistoryReport.h"
 
@@ -17,6 +20,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -27,56 +31,36 @@ namespace {
 
 enum Exit { Success = 0, Failure = 1, UsageError = 2 };
 
-const QString Usage =
-    QStringLiteral("用法：\n"
-                   "  xinghe-books new 文件夹 --edition 版本名称\n"
-                   "      新建数据文件夹：books.dat（只有版本名称）、shar.dat 和 help.txt。\n"
-                   "      文件夹里已有数据文件（books.dat、shar.dat、help.txt、UnitStr.dat、d*.dat）时拒绝。\n"
-                   "  xinghe-books add 文件夹 书名 词表 [--format 格式] [--english N --meaning M]\n"
-                   "                   [--unit-size N] [--lossy]\n"
-                   "      把词表作为新的一本书加到数据文件夹，每 N 个词一个单元（默认 30，1 到 50）。\n"
-                   "      格式（tsv、csv、anki、mnemosyne、kvtml）和编码（UTF-8、UTF-16、GBK/GB18030）\n"
-                   "      从内容识别，--format 指定格式；--english 和 --meaning 指定英文和释义所在的列\n"
-                   "      （从 1 起的列号；kvtml 为语言的编号、名称或代码）。同一英文单词只保留一条，\n"
-                   "      释义不同时并入。代码页 936 存不下的字符是错误；--lossy 则换成相近的字符或删去，\n"
-                   "      并逐个列出。\n"
-                   "  xinghe-books add 文件夹 --bundled\n"
-                   "      把数据文件夹缺少的随附词书（按书名比较）按顺序加上，每 30 个词一个单元。\n"
-                   "  xinghe-books list 文件夹\n"
-                   "      列出各本书的单元数、单词数和“难点”中的单词数。\n"
-                   "  xinghe-books dump 文件夹 书号 [单元]\n"
-                   "      以“单元<TAB>英文<TAB>中文”输出一本书，“难点”的单元写作“难点”。\n"
-                   "      给出单元时只输出这个单元；难点写作“难点”（或单元数加 1）。\n"
-                   "  xinghe-books export 文件夹 书号 [--unit N | --hard] [--format 格式] [-o 文件]\n"
-                   "      导出整本书（各单元和难点）、一个单元或难点，格式为 tsv（默认）、csv、anki 或\n"
-                   "      kvtml；没有 -o 时写到标准输出。不改动数据文件夹。\n"
-                   "  xinghe-books check 文件夹\n"
-                   "      检查数据文件是否齐全、格式是否正确，每个问题一行。\n"
-                   "  xinghe-books history 文件夹 [--days N]\n"
-                   "      按学习记录（history.tsv）列出今天和累计的数字、最近十二个月、最近 N 天（默认 30，\n"
-                   "      1 到 366）和各本书的进度。\n"
-                   "  xinghe-books --help\n"
-                   "\n"
-                   "词表的格式，每种两行示例：\n"
-                   "  tsv（本工具的格式，中文里的 \\n 表示换行）：\n"
-                   "    apple<TAB>n. 苹果\n"
-                   "    pear<TAB>n. 梨\\na. 梨形的\n"
-                   "  csv（Excel、WPS 另存的表格，逗号、分号或制表符分隔，可有标题行）：\n"
-                   "    单词,音标,释义\n"
-                   "    apple,/ˈæpl/,n. 苹果\n"
-                   "  anki（Anki 导出的纯文本笔记）：\n"
-                   "    #separator:tab\n"
-                   "    apple<TAB>n. 苹果<br>苹果树\n"
-                   "  mnemosyne（2 到 4 个制表符分隔的字段，可用 --format mnemosyne 指定）：\n"
-                   "    apple<TAB>n. 苹果\n"
-                   "    pear<TAB>peə<TAB>n. 梨\n"
-                   "  kvtml（Parley、KWordQuiz 的 KVTML 2.0 文件，其中的一个词条）：\n"
-                   "    <entry id=\"0\"><translation id=\"0\"><text>apple</text></translation>\n"
-                   "    <translation id=\"1\"><text>苹果</text></translation></entry>\n"
-                   "\n"
-                   "书名和版本名称最多 50 字节（代码页 936，一个汉字两字节）。\n"
-                   "星河记词正在使用一个数据文件夹时，new 和 add 不写入它，请先关闭星河记词。\n"
-                   "退出码：0 成功；1 数据有误、文件夹正被使用或无法完成；2 用法错误。\n");
+// The days `history` lists unless told, and the most it lists.
+constexpr int DefaultHistoryDays = 30;
+constexpr int MaxHistoryDays = 366;
+
+// What the usage text says after the commands: the formats, the limits and the
+// exit codes.
+const QString UsageNotes = QStringLiteral("词表的格式，每种两行示例：\n"
+                                          "  tsv（本工具的格式，中文里的 \\n 表示换行）：\n"
+                                          "    apple<TAB>n. 苹果\n"
+                                          "    pear<TAB>n. 梨\\na. 梨形的\n"
+                                          "  csv（Excel、WPS 另存的表格，逗号、分号或制表符分隔，可有标题行）：\n"
+                                          "    单词,音标,释义\n"
+                                          "    apple,/ˈæpl/,n. 苹果\n"
+                                          "  anki（Anki 导出的纯文本笔记）：\n"
+                                          "    #separator:tab\n"
+                                          "    apple<TAB>n. 苹果<br>苹果树\n"
+                                          "  mnemosyne（2 到 4 个制表符分隔的字段，可用 --format mnemosyne "
+                                          "指定）：\n"
+                                          "    apple<TAB>n. 苹果\n"
+                                          "    pear<TAB>peə<TAB>n. 梨\n"
+                                          "  kvtml（Parley、KWordQuiz 的 KVTML 2.0 文件，其中的一个词条）：\n"
+                                          "    <entry id=\"0\"><translation "
+                                          "id=\"0\"><text>apple</text></translation>\n"
+                                          "    <translation id=\"1\"><text>苹果</text></translation></entry>\n"
+                                          "\n"
+                                          "书名和版本名称最多 %1 字节（代码页 936，一个汉字两字节）。\n"
+                                          "星河记词正在使用一个数据文件夹时，new 和 add "
+                                          "不写入它，请先关闭星河记词。\n"
+                                          "退出码：0 成功；1 数据有误、文件夹正被使用或无法完成；2 用法错误。\n")
+                               .arg(MaxStringBytes);
 
 QTextStream& Out() {
     static QTextStream stream(stdout);
@@ -94,7 +78,8 @@ int UsageFailure(const QString& message) {
     return UsageError;
 }
 
-// Files are named by their whole path, the folder given on the command line included.
+// Files are named by their whole path, the folder given on the command line
+// included.
 int Fail(const DataError& error, const QString& dir) {
     Err() << QStringLiteral("xinghe-books：") << error.textIn(dir) << Qt::endl;
     return Failure;
@@ -104,22 +89,30 @@ void Tell(const DataError& problem, const QString& dir) {
     Err() << QStringLiteral("xinghe-books：") << problem.textIn(dir) << '\n';
 }
 
-// The words after the command: at least `needed` (told as `need`), at most `allowed` (told as
-// `most`); a word too many is named.
-std::optional<int> WrongWordCount(const QString& command, const QStringList& words, qsizetype needed, qsizetype allowed,
-                                  const QString& need, const QString& most) {
-    if (words.size() < needed) {
-        return UsageFailure(QStringLiteral("%1 需要%2").arg(command, need));
+/** The words and options of a command line: options may stand anywhere after
+ * the command. */
+struct CommandLine {
+    QString command;
+    QStringList words;
+    QMap<QString, QString> options; // a flag (an option without a value) maps to an empty value
+};
+
+// The words after the command: at least `needed` (told as `need`), at most
+// `allowed` (told as `most`); a word too many is named.
+std::optional<int> WrongWordCount(const CommandLine& line, qsizetype needed, qsizetype allowed, const QString& need,
+                                  const QString& most) {
+    if (line.words.size() < needed) {
+        return UsageFailure(QStringLiteral("%1 需要%2").arg(line.command, need));
     }
-    if (words.size() > allowed) {
-        return UsageFailure(QStringLiteral("多余的参数“%1”：%2 只需要%3").arg(words.at(allowed), command, most));
+    if (line.words.size() > allowed) {
+        return UsageFailure(
+            QStringLiteral("多余的参数“%1”：%2 只需要%3").arg(line.words.at(allowed), line.command, most));
     }
     return std::nullopt;
 }
 
-std::optional<int> WrongWordCount(const QString& command, const QStringList& words, qsizetype count,
-                                  const QString& what) {
-    return WrongWordCount(command, words, count, count, what, what);
+std::optional<int> WrongWordCount(const CommandLine& line, qsizetype count, const QString& what) {
+    return WrongWordCount(line, count, count, what, what);
 }
 
 std::optional<int> MissingFolder(const QString& dir) {
@@ -130,57 +123,53 @@ std::optional<int> MissingFolder(const QString& dir) {
 }
 
 /**
- * A writing command holds the folder's lock while it works, the lock the program holds while it
- * runs, so that the two never write the folder at once; a folder in use is refused. Holding it,
- * the command also removes the temporary files killed writes left behind. A folder without room
- * or permission for the lock file is written without one (the writes then say what is wrong).
+ * A writing command holds the folder's lock while it works, the lock the
+ * program holds while it runs, so that the two never write the folder at once.
+ * True when the command may write; false, with the reason told, when the folder
+ * is in use. Holding it, the command also removes the temporary files killed
+ * writes left behind. A folder without room or permission for the lock file is
+ * written without one (the writes then say what is wrong).
  */
-std::optional<int> TakeFolder(FolderLock& lock, const QString& dir) {
+bool TakeFolder(FolderLock& lock, const QString& dir) {
     switch (lock.tryTake()) {
     case FolderLock::State::Held:
         for (const DataError& problem : RemoveStaleTemporaryFiles(dir)) {
             Tell(problem, dir);
         }
         Err().flush();
-        return std::nullopt;
+        return true;
     case FolderLock::State::Failed:
         Tell(lock.error(), dir);
         Err().flush();
-        return std::nullopt;
+        return true;
     case FolderLock::State::InUse:
         break;
     }
     const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    if (lock.holder() == QStringLiteral("xinghe-books")) {
-        return Fail(DataError{folder, QStringLiteral("另一个 xinghe-books 正在写入这个数据文件夹，请等它结束后再试")},
-                    dir);
-    }
-    return Fail(
-        DataError{folder, QStringLiteral("星河记词正在使用这个数据文件夹，请先关闭星河记词（点“下次再来”）再写入")},
-        dir);
+    const QString reason = lock.holder() == QStringLiteral("xinghe-books")
+                               ? QStringLiteral("另一个 xinghe-books 正在写入这个数据文件夹，请等它结束后再试")
+                               : QStringLiteral("星河记词正在使用这个数据文件夹，请先关闭星河记词（"
+                                                "点“下次再来”）再写入");
+    Fail(DataError{folder, reason}, dir);
+    return false;
 }
 
-// The folder of a writing command other than `new`: it must exist, and it is held for the command.
-std::optional<int> HoldFolder(FolderLock& lock, const QString& dir) {
-    if (auto missing = MissingFolder(dir)) {
-        return missing;
-    }
-    return TakeFolder(lock, dir);
+// The folder of a writing command other than `new`: true when it exists and is
+// taken for the command; false, with the reason told, when it is missing or in
+// use.
+bool TakeExistingFolder(FolderLock& lock, const QString& dir) {
+    return !MissingFolder(dir) && TakeFolder(lock, dir);
 }
 
-/** The words and options of a command line: options may stand anywhere after the command. */
-struct CommandLine {
-    QStringList words;
-    QMap<QString, QString> options; // a flag (an option without a value) maps to an empty value
-};
-
-std::optional<CommandLine> Split(const QStringList& args, const QStringList& known, const QStringList& flags,
-                                 QString* error) {
+std::optional<CommandLine> Split(const QString& command, const QStringList& args, const QStringList& known,
+                                 const QStringList& flags, QString* error) {
     CommandLine line;
+    line.command = command;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        // Options start with "--"; a short option (-o) only where the command knows it.
+        // Options start with "--"; a short option (-o) only where the command knows
+        // it.
         if (optionsEnded || !(arg.startsWith(QStringLiteral("--")) || known.contains(arg))) {
             line.words.append(arg);
             continue;
@@ -215,20 +204,18 @@ std::optional<CommandLine> Split(const QStringList& args, const QStringList& kno
 }
 
 int RunNew(const CommandLine& line) {
-    if (auto wrong =
-            WrongWordCount(QStringLiteral("new"), line.words, 1, QStringLiteral("一个文件夹和 --edition 版本名称"))) {
+    if (auto wrong = WrongWordCount(line, 1, QStringLiteral("一个文件夹和 --edition 版本名称"))) {
         return *wrong;
     }
     if (!line.options.contains(QStringLiteral("--edition"))) {
         return UsageFailure(QStringLiteral("new 需要一个文件夹和 --edition 版本名称"));
     }
     const QString dir = line.words.at(0);
-    // A folder that does not exist yet is nobody's; an existing one may be in use.
+    // A folder that does not exist yet is nobody's; an existing one may be in
+    // use.
     FolderLock lock(dir);
-    if (QFileInfo(dir).isDir()) {
-        if (auto refused = TakeFolder(lock, dir)) {
-            return *refused;
-        }
+    if (QFileInfo(dir).isDir() && !TakeFolder(lock, dir)) {
+        return Failure;
     }
     if (Status status = BookTool::NewDataFolder(dir, line.options.value(QStringLiteral("--edition"))); !status.ok()) {
         return Fail(status.error(), dir);
@@ -237,7 +224,8 @@ int RunNew(const CommandLine& line) {
     return Success;
 }
 
-// The bundled books' manifest and lists, installed beside the tool as ../share/xinghe/books.
+// The bundled books' manifest and lists, installed beside the tool as
+// ../share/xinghe/books.
 QString BundledBooksFolder() {
     return QDir::cleanPath(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/xinghe/books")));
@@ -245,12 +233,13 @@ QString BundledBooksFolder() {
 
 int RunAddBundled(const CommandLine& line) {
     if (line.words.size() != 1 || line.options.contains(QStringLiteral("--unit-size"))) {
-        return UsageFailure(QStringLiteral("add --bundled 只需要一个文件夹，每单元 30 个词"));
+        return UsageFailure(
+            QStringLiteral("add --bundled 只需要一个文件夹，每单元 %1 个词").arg(lists::DefaultUnitSize));
     }
     const QString dir = line.words.at(0);
     FolderLock lock(dir);
-    if (auto refused = HoldFolder(lock, dir)) {
-        return *refused;
+    if (!TakeExistingFolder(lock, dir)) {
+        return Failure;
     }
     QList<BookTool::AddedBundledBook> added;
     const Status status = BookTool::AddBundledBooks(dir, BundledBooksFolder(), &added);
@@ -288,7 +277,8 @@ void TellRemarks(const QString& heading, const QStringList& remarks, qsizetype c
     }
 }
 
-// Skipped rows and unjoined meanings shown after an import; replacements are all shown.
+// Skipped rows and unjoined meanings shown after an import; replacements are
+// all shown.
 constexpr qsizetype ShownRemarks = 20;
 
 void TellImport(const BookTool::AddedBook& added, const QString& title) {
@@ -342,7 +332,7 @@ int RunAdd(const CommandLine& line) {
         }
         return RunAddBundled(line);
     }
-    if (auto wrong = WrongWordCount(QStringLiteral("add"), line.words, 3, QStringLiteral("文件夹、书名和词表三项"))) {
+    if (auto wrong = WrongWordCount(line, 3, QStringLiteral("文件夹、书名和词表三项"))) {
         return *wrong;
     }
     lists::ImportOptions options;
@@ -373,8 +363,8 @@ int RunAdd(const CommandLine& line) {
     }
     const QString dir = line.words.at(0);
     FolderLock lock(dir);
-    if (auto refused = HoldFolder(lock, dir)) {
-        return *refused;
+    if (!TakeExistingFolder(lock, dir)) {
+        return Failure;
     }
     auto added = BookTool::AddBook(dir, line.words.at(1), line.words.at(2), options,
                                    line.options.contains(QStringLiteral("--lossy")));
@@ -386,7 +376,7 @@ int RunAdd(const CommandLine& line) {
 }
 
 int RunExport(const CommandLine& line) {
-    if (auto wrong = WrongWordCount(QStringLiteral("export"), line.words, 2, QStringLiteral("文件夹和书号"))) {
+    if (auto wrong = WrongWordCount(line, 2, QStringLiteral("文件夹和书号"))) {
         return *wrong;
     }
     bool number = false;
@@ -426,7 +416,8 @@ int RunExport(const CommandLine& line) {
     if (auto missing = MissingFolder(dir)) {
         return *missing;
     }
-    // Export only reads the data folder: a file written into it could replace a data file.
+    // Export only reads the data folder: a file written into it could replace a
+    // data file.
     if (!output.isEmpty() &&
         QFileInfo(QFileInfo(output).absolutePath()).canonicalFilePath() == QFileInfo(dir).canonicalFilePath()) {
         return UsageFailure(QStringLiteral("-o 的文件不能放在数据文件夹里：%1").arg(output));
@@ -460,7 +451,7 @@ int RunExport(const CommandLine& line) {
 }
 
 int RunList(const CommandLine& line) {
-    if (auto wrong = WrongWordCount(QStringLiteral("list"), line.words, 1, QStringLiteral("一个文件夹"))) {
+    if (auto wrong = WrongWordCount(line, 1, QStringLiteral("一个文件夹"))) {
         return *wrong;
     }
     const QString dir = line.words.at(0);
@@ -493,7 +484,8 @@ int RunList(const CommandLine& line) {
     return listing->problems.isEmpty() ? Success : Failure;
 }
 
-// A line break in a meaning (stored as CR LF) is written back as the two characters "\n".
+// A line break in a meaning (stored as CR LF) is written back as the two
+// characters "\n".
 QString Escaped(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
     text.replace(QLatin1Char('\r'), QStringLiteral("\\n"));
@@ -502,7 +494,7 @@ QString Escaped(QString text) {
 }
 
 int RunDump(const CommandLine& line) {
-    if (auto wrong = WrongWordCount(QStringLiteral("dump"), line.words, 2, 3, QStringLiteral("文件夹和书号"),
+    if (auto wrong = WrongWordCount(line, 2, 3, QStringLiteral("文件夹和书号"),
                                     QStringLiteral("文件夹、书号和单元（单元可以不给）"))) {
         return *wrong;
     }
@@ -536,7 +528,7 @@ int RunDump(const CommandLine& line) {
 }
 
 int RunCheck(const CommandLine& line) {
-    if (auto wrong = WrongWordCount(QStringLiteral("check"), line.words, 1, QStringLiteral("一个文件夹"))) {
+    if (auto wrong = WrongWordCount(line, 1, QStringLiteral("一个文件夹"))) {
         return *wrong;
     }
     const QString dir = line.words.at(0);
@@ -553,15 +545,15 @@ int RunCheck(const CommandLine& line) {
 }
 
 int RunHistory(const CommandLine& line) {
-    if (auto wrong = WrongWordCount(QStringLiteral("history"), line.words, 1, QStringLiteral("一个文件夹"))) {
+    if (auto wrong = WrongWordCount(line, 1, QStringLiteral("一个文件夹"))) {
         return *wrong;
     }
-    int days = 30;
+    int days = DefaultHistoryDays;
     if (line.options.contains(QStringLiteral("--days"))) {
         bool number = false;
         days = line.options.value(QStringLiteral("--days")).toInt(&number);
-        if (!number || days < 1 || days > 366) {
-            return UsageFailure(QStringLiteral("--days 应是 1 到 366 之间的整数"));
+        if (!number || days < 1 || days > MaxHistoryDays) {
+            return UsageFailure(QStringLiteral("--days 应是 1 到 %1 之间的整数").arg(MaxHistoryDays));
         }
     }
     const QString dir = line.words.at(0);
@@ -578,6 +570,113 @@ int RunHistory(const CommandLine& line) {
     return Success;
 }
 
+/** One form of a command in the usage text: its arguments and what it does, a
+ * line each. */
+struct Form {
+    QStringList arguments; // after "xinghe-books COMMAND"
+    QStringList help;
+};
+
+/** A command of the tool: what dispatch needs to run it and what the usage text
+ * says of it. */
+struct Command {
+    QString name;
+    QStringList options{}; // each followed by its value
+    QStringList flags{};   // options without a value
+    QList<Form> forms;
+    int (*run)(const CommandLine&) = nullptr;
+};
+
+// Every command, in the order the usage text lists them.
+const QList<Command>& Commands() {
+    static const QList<Command> commands{
+        {.name = QStringLiteral("new"),
+         .options = {QStringLiteral("--edition")},
+         .forms = {{.arguments = {QStringLiteral("文件夹 --edition 版本名称")},
+                    .help = {QStringLiteral("新建数据文件夹：books."
+                                            "dat（只有版本名称）、shar.dat 和 help.txt。"),
+                             QStringLiteral("文件夹里已有数据文件（books.dat、shar."
+                                            "dat、help.txt、UnitStr.dat、d*.dat）"
+                                            "时拒绝。")}}},
+         .run = RunNew},
+        {.name = QStringLiteral("add"),
+         .options = {QStringLiteral("--unit-size"), QStringLiteral("--format"), QStringLiteral("--english"),
+                     QStringLiteral("--meaning")},
+         .flags = {QStringLiteral("--bundled"), QStringLiteral("--lossy")},
+         .forms = {{.arguments = {QStringLiteral("文件夹 书名 词表 [--format 格式] "
+                                                 "[--english N --meaning M]"),
+                                  QStringLiteral("[--unit-size N] [--lossy]")},
+                    .help = {QStringLiteral("把词表作为新的一本书加到数据文件夹，每 N "
+                                            "个词一个单元（默认 %1，1 到 %2）。")
+                                 .arg(lists::DefaultUnitSize)
+                                 .arg(MaxUnitEntries),
+                             QStringLiteral("格式（tsv、csv、anki、mnemosyne、kvtml）和编"
+                                            "码（UTF-8、UTF-16、GBK/GB18030）"),
+                             QStringLiteral("从内容识别，--format 指定格式；--english 和 "
+                                            "--meaning 指定英文和释义所在的列"),
+                             QStringLiteral("（从 1 起的列号；kvtml "
+                                            "为语言的编号、名称或代码）。同一英文单词只保留一条，"),
+                             QStringLiteral("释义不同时并入。代码页 936 存不下的字符是错误；--lossy "
+                                            "则换成相近的字符或删去，"),
+                             QStringLiteral("并逐个列出。")}},
+                   {.arguments = {QStringLiteral("文件夹 --bundled")},
+                    .help = {QStringLiteral("把数据文件夹缺少的随附词书（按书名比较）"
+                                            "按顺序加上，每 %1 个词一个单元。")
+                                 .arg(lists::DefaultUnitSize)}}},
+         .run = RunAdd},
+        {.name = QStringLiteral("list"),
+         .forms = {{.arguments = {QStringLiteral("文件夹")},
+                    .help = {QStringLiteral("列出各本书的单元数、单词数和“难点”中的单词数。")}}},
+         .run = RunList},
+        {.name = QStringLiteral("dump"),
+         .forms = {{.arguments = {QStringLiteral("文件夹 书号 [单元]")},
+                    .help = {QStringLiteral("以“单元<TAB>英文<TAB>"
+                                            "中文”输出一本书，“难点”的单元写作“难点”。"),
+                             QStringLiteral("给出单元时只输出这个单元；难点写作“"
+                                            "难点”（或单元数加 1）。")}}},
+         .run = RunDump},
+        {.name = QStringLiteral("export"),
+         .options = {QStringLiteral("--unit"), QStringLiteral("--format"), QStringLiteral("-o")},
+         .flags = {QStringLiteral("--hard")},
+         .forms = {{.arguments = {QStringLiteral("文件夹 书号 [--unit N | --hard] [--format 格式] [-o 文件]")},
+                    .help = {QStringLiteral("导出整本书（各单元和难点）、一个单元或难点，"
+                                            "格式为 tsv（默认）、csv、anki 或"),
+                             QStringLiteral("kvtml；没有 -o 时写到标准输出。不改动数据文件夹。")}}},
+         .run = RunExport},
+        {.name = QStringLiteral("check"),
+         .forms = {{.arguments = {QStringLiteral("文件夹")},
+                    .help = {QStringLiteral("检查数据文件是否齐全、格式是否正确，每个问题一行。")}}},
+         .run = RunCheck},
+        {.name = QStringLiteral("history"),
+         .options = {QStringLiteral("--days")},
+         .forms = {{.arguments = {QStringLiteral("文件夹 [--days N]")},
+                    .help = {QStringLiteral("按学习记录（history."
+                                            "tsv）列出今天和累计的数字、最近十二"
+                                            "个月、最近 N 天（默认 %1，")
+                                 .arg(DefaultHistoryDays),
+                             QStringLiteral("1 到 %1）和各本书的进度。").arg(MaxHistoryDays)}}},
+         .run = RunHistory},
+    };
+    return commands;
+}
+
+// The usage text, from the table: each command's forms, the --help line, then
+// the notes.
+QString UsageText() {
+    QString text = QStringLiteral("用法：\n");
+    for (const Command& command : Commands()) {
+        const QString start = QStringLiteral("  xinghe-books %1 ").arg(command.name);
+        const QString indent(start.size(), QLatin1Char(' '));
+        for (const Form& form : command.forms) {
+            text += start + form.arguments.join(QLatin1Char('\n') + indent) + QLatin1Char('\n');
+            for (const QString& line : form.help) {
+                text += QStringLiteral("      ") + line + QLatin1Char('\n');
+            }
+        }
+    }
+    return text + QStringLiteral("  xinghe-books --help\n\n") + UsageNotes;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -587,48 +686,25 @@ int main(int argc, char* argv[]) {
         return UsageFailure(QStringLiteral("缺少命令"));
     }
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        Out() << Usage;
+        Out() << UsageText();
         Out().flush();
         return Success;
     }
-    const QString command = args.takeFirst();
-    QStringList known;
-    if (command == QStringLiteral("new")) {
-        known = {QStringLiteral("--edition")};
-    } else if (command == QStringLiteral("add")) {
-        known = {QStringLiteral("--unit-size"), QStringLiteral("--bundled"), QStringLiteral("--format"),
-                 QStringLiteral("--english"),   QStringLiteral("--meaning"), QStringLiteral("--lossy")};
-    } else if (command == QStringLiteral("export")) {
-        known = {QStringLiteral("--unit"), QStringLiteral("--hard"), QStringLiteral("--format"), QStringLiteral("-o")};
-    } else if (command == QStringLiteral("history")) {
-        known = {QStringLiteral("--days")};
-    }
+    const QString name = args.takeFirst();
+    const auto command = std::find_if(Commands().cbegin(), Commands().cend(),
+                                      [&name](const Command& known) { return known.name == name; });
+    const bool found = command != Commands().cend();
+    // The options are checked before the command is: an unknown command knows no
+    // options.
     QString error;
     const std::optional<CommandLine> line =
-        Split(args, known, {QStringLiteral("--bundled"), QStringLiteral("--lossy"), QStringLiteral("--hard")}, &error);
+        found ? Split(name, args, command->options + command->flags, command->flags, &error)
+              : Split(name, args, {}, {}, &error);
     if (!line) {
         return UsageFailure(error);
     }
-    if (command == QStringLiteral("new")) {
-        return RunNew(*line);
+    if (!found) {
+        return UsageFailure(QStringLiteral("不认识的命令 %1").arg(name));
     }
-    if (command == QStringLiteral("add")) {
-        return RunAdd(*line);
-    }
-    if (command == QStringLiteral("export")) {
-        return RunExport(*line);
-    }
-    if (command == QStringLiteral("list")) {
-        return RunList(*line);
-    }
-    if (command == QStringLiteral("dump")) {
-        return RunDump(*line);
-    }
-    if (command == QStringLiteral("check")) {
-        return RunCheck(*line);
-    }
-    if (command == QStringLiteral("history")) {
-        return RunHistory(*line);
-    }
-    return UsageFailure(QStringLiteral("不认识的命令 %1").arg(command));
+    return command->run(*line);
 }

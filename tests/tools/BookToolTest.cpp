@@ -74,6 +74,56 @@ QMap<QString, QByteArray> Snapshot(const QString& dir) {
     return files;
 }
 
+/**
+ * A synopsis line ("xinghe-books add 文件夹 书名 词表 [--format 格式] ...") reduced to its shape: the
+ * program and the command as they are, options and "|" kept, any other word (a placeholder in
+ * either language, a list of formats) made "_", brackets kept.
+ */
+QString SynopsisShape(const QString& synopsis) {
+    QStringList shape;
+    for (const QString& word : synopsis.simplified().split(QLatin1Char(' '))) {
+        if (shape.size() < 2) {
+            shape.append(word);
+            continue;
+        }
+        qsizetype from = 0;
+        qsizetype to = word.size();
+        while (from < to && word.at(from) == QLatin1Char('[')) {
+            ++from;
+        }
+        while (to > from && word.at(to - 1) == QLatin1Char(']')) {
+            --to;
+        }
+        const QString core = word.sliced(from, to - from);
+        const bool kept = core.startsWith(QLatin1Char('-')) || core == QStringLiteral("|");
+        shape.append(word.first(from) + (kept ? core : QStringLiteral("_")) + word.sliced(to));
+    }
+    return shape.join(QLatin1Char(' '));
+}
+
+// The shapes of the synopses among `lines`: each starts with `path` and "xinghe-books " and goes
+// on in the lines right after it that are indented deeper than `helpIndent` spaces.
+QStringList SynopsisShapes(const QStringList& lines, const QString& path, qsizetype helpIndent) {
+    QStringList synopses;
+    bool open = false;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        const qsizetype indent = trimmed.isEmpty() ? 0 : line.indexOf(trimmed.at(0));
+        if (trimmed.startsWith(path + QStringLiteral("xinghe-books "))) {
+            synopses.append(trimmed.sliced(path.size()));
+            open = true;
+        } else if (open && indent > helpIndent) {
+            synopses.last() += QLatin1Char(' ') + trimmed;
+        } else {
+            open = false;
+        }
+    }
+    for (QString& synopsis : synopses) {
+        synopsis = SynopsisShape(synopsis);
+    }
+    return synopses;
+}
+
 // Files by name, to lay out in a folder.
 using Files = QMap<QString, QByteArray>;
 
@@ -111,6 +161,7 @@ class BookToolTest final : public QObject {
 
   private slots:
     void help_exitsZero();
+    void help_hasTheCommandsOfTheReadmeAndManualPage();
     void usageErrors_exitTwoAndWriteNothing_data();
     void usageErrors_exitTwoAndWriteNothing();
 
@@ -199,6 +250,42 @@ void BookToolTest::help_exitsZero() {
     QVERIFY(run.out.contains(QStringLiteral("xinghe-books add")));
     QVERIFY(run.out.contains(QStringLiteral("--unit-size")));
     QVERIFY(run.out.contains(QStringLiteral("--bundled")));
+}
+
+void BookToolTest::help_hasTheCommandsOfTheReadmeAndManualPage() {
+    // The usage text: "  xinghe-books COMMAND ..." lines, their continuations indented deeper
+    // than the six spaces of the help lines.
+    const ToolRun run = RunTool({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList usage = SynopsisShapes(run.out.split(QLatin1Char('\n')), QString(), 6);
+    QVERIFY(usage.size() >= 8);
+
+    // The README's block of "build/bin/xinghe-books ..." lines.
+    const QString source = QStringLiteral(XINGHE_SOURCE_DIR);
+    const QStringList readme = QString::fromUtf8(FileBytes(Path(source, QStringLiteral("README.md")))).split(u'\n');
+    QCOMPARE(SynopsisShapes(readme, QStringLiteral("build/bin/"), 0), usage);
+
+    // The manual page's SYNOPSIS: one synopsis between ".br" lines, its font requests dropped.
+    const QString page = QString::fromUtf8(FileBytes(Path(source, QStringLiteral("dist/xinghe-books.1.in"))));
+    const qsizetype from = page.indexOf(QStringLiteral(".SH SYNOPSIS\n"));
+    const qsizetype to = page.indexOf(QStringLiteral(".SH "), from + 1);
+    QVERIFY(from >= 0 && to > from);
+    QStringList manual;
+    for (const QString& block : page.sliced(from, to - from).split(QStringLiteral(".br\n"))) {
+        QString text;
+        for (QString line : block.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QStringLiteral(".SH"))) {
+                continue;
+            }
+            if (line.startsWith(QStringLiteral(".B ")) || line.startsWith(QStringLiteral(".I "))) {
+                line = line.sliced(3);
+            }
+            line.remove(QStringLiteral("\\fB")).remove(QStringLiteral("\\fI")).remove(QStringLiteral("\\fR"));
+            text += QLatin1Char(' ') + line.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        }
+        manual.append(SynopsisShape(text));
+    }
+    QCOMPARE(manual, usage);
 }
 
 void BookToolTest::usageErrors_exitTwoAndWriteNothing_data() {

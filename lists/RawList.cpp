@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 The Xinghe developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entries as the readers give them, and the checks every entry passes.
+#include "Readers.h"
+#include "data/CodePage.h"
+#include "data/WordBook.h"
+
+namespace xinghe::lists {
+
+QString PositionText(int position, bool entry) {
+    return entry ? QStringLiteral("第 %1 个词条").arg(position) : QStringLiteral("第 %1 行").arg(position);
+}
+
+QString ImportedList::where(int position) const {
+    return PositionText(position, entryPositions);
+}
+
+QString RawList::where(int position) const {
+    return PositionText(position, entryPositions);
+}
+
+ListError RawList::refusal(int position, const QString& reason) const {
+    return ListError{where(position) + QStringLiteral("：") + reason, position};
+}
+
+QString TextProblem(QStringView text, bool lineBreaks) {
+    if (QString problem = SeparatorProblem(text); !problem.isEmpty()) {
+        return problem;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        // Half of a surrogate pair is no character: no encoding stores it, and an XML writer stops
+        // at it. A KVTML file that declares an odd encoding (UTF-7, say) can bring one in.
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            return QStringLiteral("含有无效的字符 %1（不成对的 UTF-16 代理项）").arg(CodePoint(u));
+        }
+        if (QString problem = ControlCharacterProblem(text[i], lineBreaks); !problem.isEmpty()) {
+            return problem;
+        }
+        // A byte order mark inside a word (a file saved with two of them, or two files joined)
+        // cannot be typed, and one at the start of an exported list would be read as the mark.
+        if (u == 0xFEFF && !lineBreaks) {
+            return QStringLiteral("含有看不见的字符 %1（字节顺序标记）").arg(CodePoint(u));
+        }
+    }
+    return {};
+}
+
+std::optional<ListError> RawList::unstorable(QStringView english, QStringView meaning, int position) const {
+    if (const QString problem = TextProblem(english, false); !problem.isEmpty()) {
+        return refusal(position, QStringLiteral("英文单词“%1”").arg(english) + problem);
+    }
+    if (const QString problem = TextProblem(meaning, true); !problem.isEmpty()) {
+        return refusal(position, QStringLiteral("“%1”的中文意思").arg(english) + problem);
+    }
+    return std::nullopt;
+}
+
+std::optional<ListError> RawList::add(Group& group, QStringView english, QStringView meaning, int position) {
+    const QStringView word = english.trimmed();
+    QString text;
+    const bool clean = !meaning.contains(QLatin1Char('\n')) && !meaning.contains(QLatin1Char('\r')) &&
+                       meaning.trimmed().size() == meaning.size();
+    if (clean) {
+        text = meaning.toString();
+    } else {
+        // One line a line, trimmed, without blank lines.
+        for (QStringView line : meaning.split(QLatin1Char('\n'))) {
+            for (QStringView part : line.split(QLatin1Char('\r'))) {
+                part = part.trimmed();
+                if (!part.isEmpty()) {
+                    if (!text.isEmpty()) {
+                        text += QLatin1Char('\n');
+                    }
+                    text += part;
+                }
+            }
+        }
+    }
+    if (word.isEmpty() && text.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString prefix = where(position) + QStringLiteral("：");
+    if (word.isEmpty()) {
+        skipped.append(Remark{position, prefix + QStringLiteral("只有释义“%1”，没有英文单词，已跳过").arg(text)});
+        return std::nullopt;
+    }
+    if (text.isEmpty()) {
+        skipped.append(Remark{position, prefix + QStringLiteral("“%1”没有释义，已跳过").arg(word)});
+        return std::nullopt;
+    }
+    if (auto error = unstorable(word, text, position)) {
+        return error;
+    }
+    group.entries.append(Entry{word.toString(), std::move(text), position});
+    return std::nullopt;
+}
+
+} // namespace xinghe::lists

@@ -72,7 +72,7 @@ std::optional<char> AnkiSeparator(const QString& value) {
 
 // A tag our own export writes for a unit: "第3单元", or the difficult-word section's name.
 bool IsUnitTag(QStringView tag) {
-    if (tag == HardUnitName) {
+    if (tag == HardSectionName) {
         return true;
     }
     if (tag.size() < 4 || !tag.startsWith(u'第') || !tag.endsWith(QStringView(u"单元"))) {
@@ -181,7 +181,7 @@ ListResult<RawList> ReadAnki(const DecodedText& text, const ImportOptions& optio
         auto found = groupOf.constFind(key);
         if (found == groupOf.cend()) {
             found = groupOf.insert(key, list.groups.size());
-            list.groups.append(Group{key, byTag && key == HardUnitName, {}});
+            list.groups.append(Group{key, byTag && key == HardSectionName, {}});
         }
         QString english = Cell(row.cells, columns->english);
         QString meaning = Cell(row.cells, columns->meaning);

@@ -303,7 +303,7 @@ ListResult<RawList> ReadKvtml(const QByteArray& bytes, const ImportOptions& opti
     };
     QList<bool> inLesson(document.entries.size(), false);
     for (const Lesson& lesson : document.lessons) {
-        Group group{lesson.name, lesson.name == HardUnitName, {}};
+        Group group{lesson.name, lesson.name == HardSectionName, {}};
         for (const QString& id : lesson.entryIds) {
             const qsizetype index = document.entryById.value(id, -1);
             if (index < 0) {

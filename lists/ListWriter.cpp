@@ -124,7 +124,7 @@ QByteArray WriteAnki(const ExportBook& book) {
     QString out = QStringLiteral("#separator:tab\n#html:true\n#columns:单词\t释义\t标签\n#tags column:3\n");
     const QString titleTag = TitleTag(book.title);
     for (const ExportUnit& unit : book.units) {
-        const QString unitTag = unit.hard ? HardUnitName : QStringLiteral("第%1单元").arg(unit.number);
+        const QString unitTag = unit.hard ? HardSectionName : QStringLiteral("第%1单元").arg(unit.number);
         const QString tags = titleTag.isEmpty() ? unitTag : titleTag + QLatin1Char(' ') + unitTag;
         for (const Entry& entry : unit.entries) {
             QString english = TextToHtml(entry.english);
@@ -141,7 +141,7 @@ QByteArray WriteAnki(const ExportBook& book) {
 } // namespace
 
 QString ExportUnitName(const ExportUnit& unit) {
-    return unit.hard ? HardUnitName : QStringLiteral("第 %1 单元").arg(unit.number);
+    return unit.hard ? HardSectionName : QStringLiteral("第 %1 单元").arg(unit.number);
 }
 
 ListResult<QByteArray> WriteList(const ExportBook& book, Format format) {

@@ -80,7 +80,7 @@ ListResult<ImportedList> MergeDuplicatesAndCutUnits(RawList raw, Format format, 
 
 ListResult<QByteArray> WriteKvtml(const ExportBook& book);
 
-// The name of a unit in the writers' output: "第 3 单元", or HardUnitName.
+// The name of a unit in the writers' output: "第 3 单元", or HardSectionName.
 QString ExportUnitName(const ExportUnit& unit);
 
 } // namespace xinghe::lists

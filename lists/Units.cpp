@@ -71,7 +71,7 @@ ListResult<ImportedList> MergeDuplicatesAndCutUnits(RawList raw, Format format, 
 
     // The difficult-word section is one unit, merged within itself only, and comes last.
     QList<Group*> units;
-    Group hard{HardUnitName, true, {}};
+    Group hard{HardSectionName, true, {}};
     for (Group& group : raw.groups) {
         if (group.hard) {
             hard.entries += group.entries;

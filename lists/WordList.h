@@ -31,9 +31,8 @@ std::optional<Format> FormatFromName(QStringView name);
 // MaxUnitEntries (50) of a unit.
 inline constexpr int DefaultUnitSize = 30;
 inline constexpr int MaxUnitSize = MaxUnitEntries;
-// A unit of this name (a KVTML lesson, an Anki tag) is a book's difficult-word section, as the
-// writers name it; its words may repeat words of the units.
-inline const QString HardUnitName = QStringLiteral("难点");
+// A unit named HardSectionName (a KVTML lesson, an Anki tag) is a book's difficult-word section,
+// as the writers name it; its words may repeat words of the units.
 // Two meanings of the same English word are joined line by line while the result has at most
 // this many lines: the meaning box shows four lines without scrolling, and the bundled books
 // hold at most one line per part of speech, four at most.
@@ -48,7 +47,7 @@ struct Entry {
 
 struct Unit {
     QString name;      // a lesson's or tag's name; empty for the consecutive units of a plain list
-    bool hard = false; // the difficult-word section (named HardUnitName); never split, always last
+    bool hard = false; // the difficult-word section (named HardSectionName); never split, always last
     QList<Entry> entries;
 };
 

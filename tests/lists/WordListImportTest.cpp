@@ -196,7 +196,7 @@ void WordListImportTest::reads_data() {
         << QString() << u"kvtml"_s << u"UTF-8"_s << u"apple=苹果"_s;
     QTest::addRow("kvtml_hard_lesson_last")
         << Kvtml(EnglishAndChinese, KvEntry(0, u"apple"_s, u"苹果"_s) + KvEntry(1, u"apple"_s, u"苹果"_s),
-                 Lesson(HardUnitName, {1}) + Lesson(u"L1"_s, {0}))
+                 Lesson(xinghe::HardSectionName, {1}) + Lesson(u"L1"_s, {0}))
         << QString() << u"kvtml"_s << u"UTF-8"_s << u"[L1]apple=苹果 | [难点*]apple=苹果"_s;
 
     // Duplicates: one entry, both meanings; case matters.

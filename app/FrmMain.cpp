@@ -22,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,6 +36,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QtMath>
 
 namespace xinghe {
 
@@ -199,13 +201,15 @@ void FrmMain::buildControls() {
     Label10->setToolTip(Label10->text());
     Label5 = makeLabel(this, QStringLiteral("Label5"), QString(), 6960, 900, 132, 50);
     paint(Label5, Blue); // the small blue mark beside the speed bar
+    // The two ends of the speed bar, in the option captions' face: each caption whole and clear of
+    // the bar, its box ending two pixels left of it (the bar's edge would hide the last strokes).
     Label9 = makeLabel(this, QStringLiteral("Label9"), QStringLiteral("快"), 6840, 1200, 252, 252);
     Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("慢"), 6840, 600, 252, 252);
-    // The toolkit's default font draws these two a size smaller than any other caption: they
-    // take the size of the option captions, which fits their boxes.
     for (QLabel* label : {Label9, Label8}) {
         paint(label, PaleBlue, Blue);
         label->setFont(option);
+        const int width = qCeil(QFontMetricsF(option, label).horizontalAdvance(label->text()));
+        label->setGeometry(VScroll1->x() - 2 - width, label->y(), width, label->height());
     }
     Label6 = makeLabel(this, QStringLiteral("Label6"), QStringLiteral("声速"), 6900, 120, 612, 252);
     paint(Label6, PaleBlue, Red);

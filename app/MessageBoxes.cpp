@@ -115,6 +115,45 @@ QString KeepPathsWhole(const QString& text, const QFontMetrics& metrics, int wid
     return out;
 }
 
+QString KeepClausesWhole(const QString& text, const QFontMetrics& metrics, int widest) {
+    // A line may end after these, or where a space or line break is; a line may begin with these.
+    static const QString breakAfter = QStringLiteral("，。！？；：、）”》」』】,.!?;:");
+    static const QString breakBefore = QStringLiteral("“（《「『【");
+    const auto isGap = [](const QString& c) {
+        return c.size() == 1 && (c.at(0).isSpace() || c.at(0) == BreakHere || c.at(0) == WordJoiner);
+    };
+    QString out;
+    QStringList clause; // the graphemes of the clause in course
+    const auto endClause = [&] {
+        QString joined = clause.join(QString());
+        if (clause.size() > 1 && metrics.horizontalAdvance(plain(joined)) <= widest) {
+            joined = clause.join(QChar(WordJoiner));
+        }
+        out += joined;
+        clause.clear();
+    };
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        const QString character = text.mid(start, end - start);
+        start = end;
+        if (isGap(character)) {
+            endClause();
+            out += character;
+            continue;
+        }
+        if (breakBefore.contains(character)) {
+            endClause();
+        }
+        clause.append(character);
+        if (breakAfter.contains(character)) {
+            endClause();
+        }
+    }
+    endClause();
+    return out;
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& title, const QString& text, bool yesNo) {
     // Modal, no icon; the buttons read as on a Chinese desktop.
     auto box = std::make_unique<Box>(QMessageBox::NoIcon, title, QString(),
@@ -127,7 +166,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& titl
     } else {
         const int widest = widestText(*box, *screen);
         bool anyTooWide = false;
-        box->setText(KeepPathsWhole(text, label->fontMetrics(), widest, &anyTooWide));
+        box->setText(KeepClausesWhole(KeepPathsWhole(text, label->fontMetrics(), widest, &anyTooWide),
+                                      label->fontMetrics(), widest));
         if (anyTooWide) {
             label->setMinimumWidth(widest); // the box at its widest, so a path breaks no more than it must
         }

@@ -41,4 +41,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& titl
  */
 QString KeepPathsWhole(const QString& text, const QFontMetrics& metrics, int widest, bool* anyTooWide = nullptr);
 
+/**
+ * `text` with each clause made one unbreakable word, so that a box breaks its lines after
+ * punctuation ("，", "。", "？", ...), before an opening mark ("“", "（") and at spaces, never inside
+ * a run of words such as "复习一下". A clause wider than `widest` pixels in `metrics` keeps its
+ * ordinary break opportunities.
+ */
+QString KeepClausesWhole(const QString& text, const QFontMetrics& metrics, int widest);
+
 } // namespace xinghe

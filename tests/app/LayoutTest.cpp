@@ -67,8 +67,9 @@ const Control Controls[] = {
     {"txtTestChn", "QPlainTextEdit", 1080, 3840, 4812, 1572, "宋体", 15, false, false},
     {"Label10", "QLabel", 240, 5640, 7215, 1335, "宋体", 12, false, true},
     {"Label5", "QLabel", 6960, 900, 132, 50, nullptr, 0, false, true},
-    {"Label9", "QLabel", 6840, 1200, 252, 252, "宋体", 12, true, true},
-    {"Label8", "QLabel", 6840, 600, 252, 252, "宋体", 12, true, true},
+    // As wide as the caption and two pixels clear of the speed bar.
+    {"Label9", "QLabel", 6810, 1200, 240, 252, "宋体", 12, true, true},
+    {"Label8", "QLabel", 6810, 600, 240, 252, "宋体", 12, true, true},
     {"Label6", "QLabel", 6900, 120, 612, 252, "宋体", 13.8, true, true},
     {"lblUnit", "QLabel", 1440, 1680, 1332, 372, "宋体", 13.8, true, true},
     {"lbl8", "QLabel", 2880, 2688, 252, 372, "宋体", 13.8, true, false},
@@ -392,12 +393,15 @@ class LayoutTest : public QObject {
     }
 
     // "慢" and "快" beside the speed bar are as large as the tip text, the smallest caption of
-    // the window, and stand whole in their boxes. Run again with QT_SCALE_FACTOR=2.
+    // the window, and stand whole in the window, none of their ink under the bar. Run again with
+    // QT_SCALE_FACTOR=2.
     void speedCaptions_areReadable() {
         const QFont tip = w.find<QLabel>(QStringLiteral("Label10"))->font();
         for (const char* name : {"Label8", "Label9"}) {
             auto* label = w.find<QLabel>(QString::fromLatin1(name));
-            const QImage shown = grabbed(label);
+            // The caption's box clear of the bar, and the caption whole in it as the window draws it.
+            QVERIFY(label->geometry().right() + 2 < w.find<QWidget>(QStringLiteral("VScroll1"))->x());
+            const QImage shown = grabbed(w.window.get(), label->geometry());
             QImage blank(shown.size(), QImage::Format_RGB32);
             blank.fill(QColor(192, 192, 255));
             const QRect ink = differences(blank, shown);

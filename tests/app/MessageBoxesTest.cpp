@@ -122,6 +122,32 @@ class MessageBoxesTest : public QObject {
         }
     }
 
+    // A message breaks after its punctuation, never inside a run of words such as "复习一下".
+    void message_wrapsAtPunctuation_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("pass") << QStringLiteral(
+            "本章学习完成，并顺利过关，可马上进入下一章的学习。但过几天最好再回来复习一下。");
+        QTest::addRow("guided_advice") << QStringLiteral(
+            "建议你选择“系统引导”的学习模式，它会根据记忆遗忘特点，帮你选择新章节学习或旧章节复习。");
+        QTest::addRow("full_section") << QStringLiteral("本书“难点”中单词已满，不能再添加。\n\n现在开始对“难点”的单词进"
+                                                        "行学习，测验通过的会从“难点”中删除，空出位置。");
+        QTest::addRow("learn_end") << QStringLiteral("本章学习结束，要测验一下您的成绩吗？选“否”继续学习.");
+    }
+
+    void message_wrapsAtPunctuation() {
+        QFETCH(QString, text);
+        const auto box = MakeMessageBox(nullptr, QStringLiteral("系统提示"), text, false);
+        const QLabel* label = shownLabel(*box);
+        QVERIFY(label);
+        const QList<Line> lines = shownLines(*label);
+        const QString breakAfter = QStringLiteral("，。！？；：、.!?\n");
+        for (const Line& line : lines.first(lines.size() - 1)) {
+            QVERIFY2(line.text.isEmpty() || breakAfter.contains(line.text.back()), qPrintable(joinedLines(lines)));
+            QVERIFY2(line.width <= label->contentsRect().width(), qPrintable(line.text));
+        }
+        QCOMPARE(plain(label->text()), text);
+    }
+
     void textWithoutPath_isUnchanged() {
         const QString text = QStringLiteral("本书的“难点”部分没有您测试不过关的单词!\n\n请选择其它章节学习. a/b 1/2");
         QCOMPARE(KeepPathsWhole(text, QFontMetrics(QFont()), 100), text);

@@ -4,6 +4,19 @@
 
 namespace xinghe {
 
+std::optional<Grade> ReviewGrade(const TestAnswer& answer) {
+    switch (answer.outcome) {
+    case AnswerOutcome::Wrong:
+    case AnswerOutcome::Revealed:
+        return Grade::Again;
+    case AnswerOutcome::Right:
+        return answer.timesSaid > 1 ? Grade::Hard : Grade::Good;
+    case AnswerOutcome::NoWord:
+        break;
+    }
+    return std::nullopt;
+}
+
 void TestRun::start(const UnitWords& words, const QDateTime& now) {
     m_position = 1;
     m_over = false;

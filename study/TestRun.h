@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Fsrs.h"
 #include "TestScore.h"
 #include "UnitWords.h"
 
@@ -32,6 +33,13 @@ struct TestAnswer {
     // A missed word goes into the book's difficult-word section.
     bool missed() const { return outcome == AnswerOutcome::Wrong || outcome == AnswerOutcome::Revealed; }
 };
+
+/**
+ * The grade the dictation gives an answer, with no grading by the learner: Again for a wrong
+ * spelling or "?", Hard for a right one after the word was said again by the repeat, Good for a
+ * right one at the first saying. None for a position without a word.
+ */
+std::optional<Grade> ReviewGrade(const TestAnswer& answer);
 
 /**
  * What a test does to the book's difficult-word section ("难点"): the window does it on the word

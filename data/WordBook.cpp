@@ -218,6 +218,19 @@ QList<WordEntry> UnitEntries(QStringView text, int unit) {
     return parseEntries(rest);
 }
 
+QList<QList<WordEntry>> BookUnits(QStringView text) {
+    QList<QList<WordEntry>> units;
+    QStringView rest = text;
+    for (;;) {
+        const qsizetype end = rest.indexOf(UnitSeparator);
+        units.append(parseEntries(end < 0 ? rest : rest.first(end)));
+        if (end < 0) {
+            return units;
+        }
+        rest = rest.sliced(end + SeparatorLength);
+    }
+}
+
 Result<QList<WordEntry>> ReadUnitEntries(const QString& bookPath, int unit) {
     auto read = ReadWholeFile(bookPath);
     if (!read) {

@@ -103,6 +103,9 @@ Status CheckBookText(const QString& bookPath);
 // Up to 50 entries of a unit, in file order. HardSectionUnit, or a unit above the last, gives the
 // difficult-word section; any other unit below 1 the first unit.
 QList<WordEntry> UnitEntries(QStringView text, int unit);
+// Every unit's entries as UnitEntries gives them, in one pass: the units in order, then the
+// difficult-word section.
+QList<QList<WordEntry>> BookUnits(QStringView text);
 
 /**
  * The entries UnitEntries(ReadBookText(bookPath), unit) gives, read without decoding the whole

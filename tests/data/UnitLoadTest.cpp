@@ -110,6 +110,13 @@ void UnitLoadTest::sameAsWholeBook() {
         }
         QCOMPARE(*entries, expected);
     }
+    // All units in one pass: the same units, the difficult-word section last.
+    const QList<QList<WordEntry>> units = BookUnits(*text);
+    QCOMPARE(units.size(), unitCount + 1);
+    for (int unit = 1; unit <= unitCount; ++unit) {
+        QCOMPARE(units.at(unit - 1), UnitEntries(*text, unit));
+    }
+    QCOMPARE(units.last(), UnitEntries(*text, HardSectionUnit));
     QCOMPARE(m_data->readPlainBook(1), plain); // only read
 }
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/WordMemories.h"
+#include "study/BookWords.h"
 #include "study/TestRun.h"
 
 #include <QTest>
@@ -35,6 +36,7 @@ class WordMemoriesTest : public QObject {
     void spelling_isTheKey();
     void known_leavesTheReviewUntilTakenBack();
     void forecastAndStates();
+    void reviewWords_meaningFromTheirOwnBook();
 };
 
 void WordMemoriesTest::grade_fromTheDictation_data() {
@@ -122,6 +124,40 @@ void WordMemoriesTest::forecastAndStates() {
     const MemoryStates states = memories.states();
     QCOMPARE(states.learning, 3);
     QCOMPARE(states.remembered, 1);
+}
+
+// A review takes each word's meaning from the book of its last answer, else from the first book
+// that holds it, and passes over a word no book holds any more.
+void WordMemoriesTest::reviewWords_meaningFromTheirOwnBook() {
+    const QString book1 =
+        BookText({{{QStringLiteral("tea"), QStringLiteral("茶")}, {QStringLiteral("sun"), QStringLiteral("太阳")}}},
+                 {{QStringLiteral("gone"), QStringLiteral("走了")}});
+    const QString book2 = BookText({{{QStringLiteral("tea"), QStringLiteral("茶叶")}}}, {});
+    const BookWords books = BookWords::FromTexts({book1, book2});
+    WordMemories memories;
+    memories.answer(QStringLiteral("tea"), 2, At(0), Grade::Again);
+    memories.answer(QStringLiteral("lost"), 1, At(0), Grade::Again); // in no book now
+    memories.answer(QStringLiteral("sun"), 2, At(0), Grade::Hard);   // book 2 lacks it
+    memories.answer(QStringLiteral("gone"), 1, At(0), Grade::Good);  // in the difficult-word section
+    const QList<DueWord> due = memories.due(At(9));
+    QCOMPARE(due.size(), 4);
+    QCOMPARE(OfferableCount(due, books), 3);
+    const ReviewWords review = ChooseReviewWords(due, books, 30);
+    QCOMPARE(review.words.size(), 3);
+    QCOMPARE(review.books.size(), 3);
+    for (qsizetype i = 0; i < review.words.size(); ++i) {
+        const WordEntry& w = review.words.at(i);
+        if (w.eng == QStringLiteral("tea")) {
+            QCOMPARE(w.chn, QStringLiteral("茶叶"));
+            QCOMPARE(review.books.at(i), 2);
+        } else if (w.eng == QStringLiteral("sun")) {
+            QCOMPARE(w.chn, QStringLiteral("太阳"));
+            QCOMPARE(review.books.at(i), 1);
+        } else {
+            QCOMPARE(w, WordEntry({QStringLiteral("gone"), QStringLiteral("走了")}));
+        }
+    }
+    QCOMPARE(ChooseReviewWords(due, books, 2).words.size(), 2);
 }
 
 QTEST_APPLESS_MAIN(WordMemoriesTest)

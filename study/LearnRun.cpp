@@ -27,4 +27,22 @@ LearnRun::Step LearnRun::enter(const UnitWords& words, const QString& typed) {
     return m_order.isEmpty() ? Step::Complete : Step::Next;
 }
 
+LearnRun::Step LearnRun::dropShown(UnitWords& words) {
+    if (m_shown < 0 || m_shown >= words.size()) {
+        return Step::Nothing;
+    }
+    words.removeAt(m_shown);
+    const int gone = m_shown;
+    m_order.removeAll(gone);
+    for (int& index : m_order) {
+        index -= index > gone ? 1 : 0;
+    }
+    if (m_order.isEmpty()) {
+        m_shown = 0;
+        return Step::Nothing;
+    }
+    m_shown = m_order.takeFirst();
+    return m_order.isEmpty() ? Step::Complete : Step::Next;
+}
+
 } // namespace xinghe

@@ -36,6 +36,9 @@ class LearnRun {
     bool matches(const UnitWords& words, const QString& typed) const;
     // Enter with `typed` in the input box.
     Step enter(const UnitWords& words, const QString& typed);
+    // The word shown leaves the unit's words (marked known) and the run: the next word of the
+    // order is shown, as by a right Enter. Nothing when no word is left.
+    Step dropShown(UnitWords& words);
 
   private:
     int m_shown = 0;

@@ -70,11 +70,30 @@ std::optional<TestStep> TestRun::enter(const UnitWords& words, const QString& ty
     }
 
     ++m_position;
+    step.finished = askAndCheckEnd(words, now, context);
+    return step;
+}
+
+bool TestRun::askAndCheckEnd(const UnitWords& words, const QDateTime& now, const TestContext& context) {
     ask(words, now);
     // The test ends at the first position without a word, where the meaning shown is that
     // position's (empty) meaning.
-    step.finished = m_asked.eng.isEmpty() && (!context.hideMeaning || m_asked.chn.isEmpty());
-    m_over = step.finished;
+    m_over = m_asked.eng.isEmpty() && (!context.hideMeaning || m_asked.chn.isEmpty());
+    return m_over;
+}
+
+std::optional<TestStep> TestRun::dropAsked(UnitWords& words, const QDateTime& now, const TestContext& context) {
+    if (m_position < 1 || m_over) {
+        return std::nullopt;
+    }
+    if (m_position - 1 < words.size()) {
+        words.removeAt(m_position - 1);
+    }
+    m_peeked = false;
+    TestStep step;
+    step.answer.position = m_position;
+    step.answer.outcome = AnswerOutcome::NoWord;
+    step.finished = askAndCheckEnd(words, now, context);
     return step;
 }
 

@@ -105,11 +105,17 @@ class TestRun {
     std::optional<TestStep> enter(const UnitWords& words, const QString& typed, const QDateTime& now,
                                   const TestContext& context, HardWords& hard);
 
+    // The word asked leaves the words (marked known) and the test: the words after it move up a
+    // place, and the word now at the position is asked, said now. Whether that ends the test, as
+    // an Enter would. Nothing before the first test or after the last word.
+    std::optional<TestStep> dropAsked(UnitWords& words, const QDateTime& now, const TestContext& context);
+
     // The score of the test so far: the right answers of the positions passed.
     TestScore score() const { return ScoreTest(m_right, m_position - 1); }
 
   private:
     void ask(const UnitWords& words, const QDateTime& now);
+    bool askAndCheckEnd(const UnitWords& words, const QDateTime& now, const TestContext& context);
 
     int m_position = 0;
     bool m_over = false;

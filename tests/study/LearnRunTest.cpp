@@ -29,6 +29,7 @@ class LearnRunTest : public QObject {
     void wrongCopy_keepsWordAndOrder();
     void emptyUnit_enterHasNothingToBring();
     void start_beginsTheOrderAgain();
+    void knownWord_leavesTheRun();
 };
 
 // The words shown, from the first showing on, as a learner who always copies right sees them;
@@ -124,6 +125,31 @@ void LearnRunTest::start_beginsTheOrderAgain() {
     run.start(words.size());
     QCOMPARE(run.shown(), 0);
     QCOMPARE(run.orderLeft(), full);
+}
+
+// A word marked known leaves the words and the order; the others keep coming their four times.
+void LearnRunTest::knownWord_leavesTheRun() {
+    UnitWords words = Words(3);
+    LearnRun run;
+    run.start(words.size());
+    QCOMPARE(run.enter(words, QStringLiteral("w0")), LearnRun::Step::Next); // w1 shown
+    QCOMPARE(run.dropShown(words), LearnRun::Step::Next);
+    QCOMPARE(words.size(), 2);
+    QStringList seen{words.at(run.shown()).eng};
+    for (;;) {
+        const LearnRun::Step step = run.enter(words, words.at(run.shown()).eng);
+        seen.append(words.at(run.shown()).eng);
+        if (step == LearnRun::Step::Complete) {
+            break;
+        }
+    }
+    QVERIFY(!seen.contains(QStringLiteral("w1")));
+    QCOMPARE(seen.count(QStringLiteral("w2")), 4);
+    // The last word left leaves nothing to show.
+    UnitWords one = Words(1);
+    run.start(one.size());
+    QCOMPARE(run.dropShown(one), LearnRun::Step::Nothing);
+    QVERIFY(one.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(LearnRunTest)

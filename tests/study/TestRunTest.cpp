@@ -65,6 +65,7 @@ class TestRunTest : public QObject {
     void fiftyWords_endAtPositionFiftyOne();
     void reloadedUnit_isAnsweredAtTheSamePosition();
     void finishedTest_takesNoMoreAnswers();
+    void knownWord_leavesTheTest();
 };
 
 // Each answer is what the box holds at Enter; "?x" is "?" first, then x typed over it. Each step
@@ -283,6 +284,28 @@ void TestRunTest::finishedTest_takesNoMoreAnswers() {
     run.start(unit, Start);
     QVERIFY(!run.over());
     QVERIFY(run.enter(unit, QString(), Start, {}, hard).has_value());
+}
+
+// A word marked known leaves the test: the next word takes its place, counting nothing; the last
+// word so left ends the test.
+void TestRunTest::knownWord_leavesTheTest() {
+    UnitWords unit = Words({QStringLiteral("tea"), QStringLiteral("milk"), QStringLiteral("sun")});
+    RecordedHardWords hard;
+    TestRun run;
+    run.start(unit, Start);
+    run.reveal();
+    std::optional<TestStep> step = run.dropAsked(unit, Start.addSecs(4), {});
+    QVERIFY(step && !step->finished);
+    QCOMPARE(unit, Words({QStringLiteral("milk"), QStringLiteral("sun")}));
+    QCOMPARE(run.position(), 1);
+    QCOMPARE(run.asked().eng, QStringLiteral("milk"));
+    QVERIFY(!run.peeked());
+    QVERIFY(!run.enter(unit, QStringLiteral("milk"), Start, {}, hard)->finished);
+    step = run.dropAsked(unit, Start, {});
+    QVERIFY(step->finished);
+    QVERIFY(run.over());
+    QCOMPARE(run.score().percent, 100); // one answer, right
+    QVERIFY(hard.calls.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestRunTest)

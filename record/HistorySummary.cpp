@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HistorySummary.h"
 
-#include "HistoryLine.h"
+#include "HistoryReader.h"
 
 #include <algorithm>
 #include <climits>

@@ -123,9 +123,11 @@ void FrmHistory::buildControls() {
     lblTodayLearned = addTile(grid, 0, QStringLiteral("lblTodayLearned"), QStringLiteral("今天学习（词）"));
     lblTodayTested = addTile(grid, 1, QStringLiteral("lblTodayTested"), QStringLiteral("今天测验（词）"));
     lblTodayAccuracy = addTile(grid, 2, QStringLiteral("lblTodayAccuracy"), QStringLiteral("今天测验正确率"));
-    lblStreak = addTile(grid, 3, QStringLiteral("lblStreak"), QStringLiteral("连续学习天数"));
-    lblDaysStudied = addTile(grid, 4, QStringLiteral("lblDaysStudied"), QStringLiteral("学习天数"));
-    lblWordsTested = addTile(grid, 5, QStringLiteral("lblWordsTested"), QStringLiteral("累计测验（词）"));
+    lblTodayTime = addTile(grid, 3, QStringLiteral("lblTodayTime"), QStringLiteral("今天学习时间"));
+    lblStreak = addTile(grid, 4, QStringLiteral("lblStreak"), QStringLiteral("连续学习天数"));
+    lblDaysStudied = addTile(grid, 5, QStringLiteral("lblDaysStudied"), QStringLiteral("学习天数"));
+    lblWordsTested = addTile(grid, 6, QStringLiteral("lblWordsTested"), QStringLiteral("累计测验（词）"));
+    lblTimeInAll = addTile(grid, 7, QStringLiteral("lblTimeInAll"), QStringLiteral("累计学习时间"));
     layout->addWidget(figures);
 
     // 2. The calendar, painted on white.
@@ -267,9 +269,11 @@ void FrmHistory::showFigures() {
     lblTodayLearned->setText(QString::number(today.learned));
     lblTodayTested->setText(QString::number(today.tested));
     lblTodayAccuracy->setText(PercentText(today.accuracy()));
+    lblTodayTime->setText(DurationText(today.seconds));
     lblStreak->setText(QString::number(m_summary.streak));
     lblDaysStudied->setText(QString::number(m_summary.daysStudied));
     lblWordsTested->setText(QString::number(m_summary.wordsTestedInAll));
+    lblTimeInAll->setText(DurationText(m_summary.secondsInAll));
 }
 
 void FrmHistory::showChart() {

@@ -78,9 +78,11 @@ class FrmHistory final : public QWidget {
     QLabel* lblTodayLearned = nullptr;
     QLabel* lblTodayTested = nullptr;
     QLabel* lblTodayAccuracy = nullptr;
+    QLabel* lblTodayTime = nullptr;
     QLabel* lblStreak = nullptr;
     QLabel* lblDaysStudied = nullptr;
     QLabel* lblWordsTested = nullptr;
+    QLabel* lblTimeInAll = nullptr;
     HeatMapCalendar* calYear = nullptr;
     QChartView* chtDays = nullptr;
     QTableWidget* tblBooks = nullptr;

@@ -31,8 +31,9 @@ namespace {
 
 const QDate Today(2026, 3, 29); // a Sunday
 
-// Two books; 2026-03-27 has no study, so the streak is the 28th and the 29th. The first line
-// lies a day before the calendar's first day (2025-03-30).
+// Two books; 2026-03-27 has no study (only time in 查读音), so the streak is the 28th and the 29th.
+// The first line lies a day before the calendar's first day (2025-03-30). Time spent: 30 minutes
+// on the 28th, 10 on the 27th, 25 today.
 const char* const Fixture = "时间\t事件\t书号\t书名\t单元\t计划\t词数\t错词\t得分\t评语\t单词\t活动\t秒数\n"
                             "2025-03-29T20:00:00+08:00\t学习\t1\t中考词汇\t1\t用户自定\t300\t\t\t\t\t\t\n"
                             "2025-03-30T20:00:00+08:00\t学习\t1\t中考词汇\t1\t用户自定\t5\t\t\t\t\t\t\n"
@@ -40,8 +41,10 @@ const char* const Fixture = "时间\t事件\t书号\t书名\t单元\t计划\t词
                             "2026-03-26T20:00:00+08:00\t测验\t1\t中考词汇\t1\t系统引导\t10\t0\t100\t优秀\t\t\t\n"
                             "2026-03-28T09:00:00+08:00\t学习\t1\t中考词汇\t3\t系统引导\t100\t\t\t\t\t\t\n"
                             "2026-03-28T09:30:00+08:00\t用时\t1\t中考词汇\t3\t系统引导\t\t\t\t\t\t背单词\t1800\n"
+                            "2026-03-27T21:00:00+08:00\t用时\t1\t中考词汇\t3\t系统引导\t\t\t\t\t\t查读音\t600\n"
                             "2026-03-29T08:00:00+08:00\t学习\t2\t高考词汇\t1\t用户自定\t40\t\t\t\t\t\t\n"
                             "2026-03-29T08:20:00+08:00\t测验\t2\t高考词汇\t1\t用户自定\t20\t2\t90\t优秀\t\t\t\n"
+                            "2026-03-29T08:25:00+08:00\t用时\t2\t高考词汇\t1\t用户自定\t\t\t\t\t\t测验\t1500\n"
                             "2026-03-29T08:20:00+08:00\t加入难点\t2\t高考词汇\t1\t用户自定\t\t\t\t\tabandon\t\t\n";
 
 class FakeHost final : public HistoryHost {
@@ -107,6 +110,8 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(w.text("lblStreak"), QStringLiteral("2")); // the 27th was missed
         QCOMPARE(w.text("lblDaysStudied"), QStringLiteral("6"));
         QCOMPARE(w.text("lblWordsTested"), QStringLiteral("30"));
+        QCOMPARE(w.text("lblTodayTime"), QStringLiteral("25 分钟"));
+        QCOMPARE(w.text("lblTimeInAll"), QStringLiteral("1 小时 5 分钟"));
         QVERIFY(w.frm->findChild<QLabel*>(QStringLiteral("lblNote"))->isHidden());
 
         // The next morning, before any study: the streak still stands, today is empty.
@@ -115,6 +120,8 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(w.text("lblStreak"), QStringLiteral("2"));
         QCOMPARE(w.text("lblTodayLearned"), QStringLiteral("0"));
         QCOMPARE(w.text("lblTodayAccuracy"), QStringLiteral("—"));
+        QCOMPARE(w.text("lblTodayTime"), QStringLiteral("0 分钟"));
+        QCOMPARE(w.text("lblTimeInAll"), QStringLiteral("1 小时 5 分钟"));
     }
 
     // The record's figures beside the host's figures now, one row per book.

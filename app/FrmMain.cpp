@@ -622,7 +622,7 @@ void FrmMain::onMnuHistoryClicked() {
     if (m_history.isNull()) {
         m_history = new FrmHistory(m_dataDir, *this, [this] { return m_clock.Now().date(); });
     }
-    m_history->showWindow(frameGeometry());
+    m_history->showWindow(this);
 }
 
 QList<BookNow> FrmMain::BooksNow() {

@@ -3,6 +3,7 @@
 #include "FrmHistory.h"
 
 #include "HeatMapCalendar.h"
+#include "PlaceBeside.h"
 #include "look/Look.h"
 #include "record/HistoryReport.h"
 
@@ -334,21 +335,22 @@ void FrmHistory::showBooks(const QList<BookNow>& books) {
     }
 }
 
-void FrmHistory::showWindow(const QRect& beside) {
+void FrmHistory::showWindow(QWidget* study) {
     if (!std::exchange(m_fresh, false)) {
         refresh();
     }
     if (!m_placed) {
         m_placed = true;
-        placeBeside(beside);
+        placeBeside(study);
     }
     show();
     raise();
     activateWindow();
 }
 
-void FrmHistory::placeBeside(const QRect& beside) {
-    const QScreen* screen = beside.isValid() ? QGuiApplication::screenAt(beside.center()) : nullptr;
+void FrmHistory::placeBeside(QWidget* study) {
+    const QRect beside = study != nullptr ? study->frameGeometry() : QRect();
+    const QScreen* screen = study != nullptr ? QGuiApplication::screenAt(beside.center()) : nullptr;
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
@@ -356,33 +358,22 @@ void FrmHistory::placeBeside(const QRect& beside) {
         return;
     }
     const QRect room = screen->availableGeometry();
-    // A low screen gets a lower window; the chart gives up its height first. Before its first
-    // showing the window has no frame yet: room is kept for a caption bar.
-    const int frameHeight = std::max(frameGeometry().height() - height(), 32);
-    if (height() + frameHeight > room.height()) {
-        resize(width(), std::max(minimumSizeHint().height(), room.height() - frameHeight));
+    // Before its first showing the window has no frame yet: it will get one like the study
+    // window's, with room kept for a caption bar at least.
+    QSize frame = study != nullptr ? beside.size() - study->size() : QSize();
+    frame = QSize(std::max(frame.width(), 0), std::max(frame.height(), 32));
+    // A low screen gets a lower window; the chart gives up its height first.
+    if (height() + frame.height() > room.height()) {
+        resize(width(), std::max(minimumSizeHint().height(), room.height() - frame.height()));
     }
-    if (!beside.isValid()) {
+    if (study == nullptr) {
         return;
     }
-    // The window's size with its frame, the caption bar kept room for as above: without it, a
-    // window placed low on the screen would hang its bottom edge below it once framed.
-    const QSize size(frameGeometry().width(), height() + frameHeight);
-    // To the right where it fits, else to the left; where neither side has room, against the
-    // screen's edge on the roomier side, covering as little of the study window as it can.
-    const int roomRight = room.right() - beside.right();
-    const int roomLeft = beside.left() - room.left();
-    int left = beside.right() + 1;
-    if (size.width() > roomRight) {
-        if (size.width() <= roomLeft) {
-            left = beside.left() - size.width();
-        } else if (roomRight >= roomLeft) {
-            left = std::max(room.left(), room.right() + 1 - size.width());
-        } else {
-            left = room.left();
-        }
+    const SideBySide place = PlaceBeside(size() + frame, beside, room);
+    if (place.study != beside.topLeft()) {
+        study->move(place.study);
     }
-    move(left, std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    move(place.record);
 }
 
 void FrmHistory::changeEvent(QEvent* event) {

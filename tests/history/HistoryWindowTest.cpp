@@ -5,6 +5,7 @@
 
 #include "history/FrmHistory.h"
 #include "history/HeatMapCalendar.h"
+#include "history/PlaceBeside.h"
 #include "record/History.h"
 
 #include <QApplication>
@@ -215,46 +216,66 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(days->categories().last(), QStringLiteral("3/29"));
     }
 
-    // Shown again, the window reads the record and asks the host anew.
-    // Where the window goes beside the study window. The study window is 100 px wide (room on
-    // at least one side) or so wide that 40 px less than the record window's width is left
-    // beside it (no room on either side), placed at the given quarter of that free width.
-    void placement_besideTheStudyWindow_data() {
-        QTest::addColumn<bool>("roomBeside");
-        QTest::addColumn<int>("quarter");
-        QTest::addColumn<QString>("expected");
-        QTest::addRow("room on the right") << true << 0 << "right";
-        QTest::addRow("room on the left only") << true << 4 << "left";
-        QTest::addRow("no room, more on the right") << false << 1 << "right edge";
-        QTest::addRow("no room, more on the left") << false << 3 << "left edge";
+    // Where the window goes beside the study window (frames of 870 × 800 and 516 × 600) on a
+    // screen's free area: the record window's left and top, the study window's left.
+    void placeBeside_data() {
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QPoint>("study");
+        QTest::addColumn<QPoint>("record");
+        QTest::addColumn<int>("studyLeft");
+        const QRect laptop(0, 0, 1600, 870); // a panel at the bottom
+        const QRect small(0, 0, 1366, 738);
+        QTest::addRow("room_on_the_right") << laptop << QPoint(100, 40) << QPoint(616, 40) << 100;
+        QTest::addRow("room_on_the_left_only") << laptop << QPoint(1000, 40) << QPoint(130, 40) << 1000;
+        // Centred on 1600 px neither side has room, both fit: the study window moves left, also
+        // when it stands a little right of the middle; clearly right of it, it moves right.
+        QTest::addRow("centred_study_moves_over") << laptop << QPoint(542, 150) << QPoint(730, 70) << 214;
+        QTest::addRow("a_little_right_of_the_middle") << laptop << QPoint(642, 0) << QPoint(730, 0) << 214;
+        QTest::addRow("clearly_right_of_the_middle") << laptop << QPoint(643, 0) << QPoint(0, 0) << 870;
+        QTest::addRow("just_fits_beside") << QRect(0, 0, 1386, 900) << QPoint(400, 0) << QPoint(516, 0) << 0;
+        QTest::addRow("panel_on_the_left") << QRect(60, 0, 1540, 900) << QPoint(542, 0) << QPoint(730, 0) << 214;
+        // Too narrow for both: the study window stays, the record window goes against an edge.
+        QTest::addRow("narrow_screen_more_room_right") << small << QPoint(425, 0) << QPoint(496, 0) << 425;
+        QTest::addRow("narrow_screen_more_room_left") << small << QPoint(500, 0) << QPoint(0, 0) << 500;
+        QTest::addRow("narrow_screen_short_too") << QRect(0, 0, 800, 600) << QPoint(100, 300) << QPoint(0, 0) << 100;
+        // The top follows the study window, kept on the screen.
+        QTest::addRow("study_low_on_the_screen") << laptop << QPoint(100, 200) << QPoint(616, 70) << 100;
+        QTest::addRow("study_above_the_screen") << laptop << QPoint(100, -30) << QPoint(616, 0) << 100;
     }
 
-    void placement_besideTheStudyWindow() {
-        QFETCH(bool, roomBeside);
-        QFETCH(int, quarter);
-        QFETCH(QString, expected);
+    void placeBeside() {
+        QFETCH(QRect, room);
+        QFETCH(QPoint, study);
+        QFETCH(QPoint, record);
+        QFETCH(int, studyLeft);
+        const SideBySide place = PlaceBeside(QSize(870, 800), QRect(study, QSize(516, 600)), room);
+        QCOMPARE(place.record, record);
+        QCOMPARE(place.study, QPoint(studyLeft, study.y()));
+    }
+
+    // The study window centred on a 1600 px screen: the record window opens beside it, not over it.
+    void showWindow_besideTheCentredStudyWindow() {
         Window w;
+        QWidget study;
+        study.resize(507, 473);
         const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        study.move(room.center() - QPoint(study.width() / 2, study.height() / 2));
+        study.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&study));
         const int width = w.frm->frameGeometry().width();
-        const int studyWidth = roomBeside ? 100 : room.width() - width + 40;
-        if (width + 100 > room.width()) {
-            QSKIP("the screen is too narrow for these cases");
+        if (width + study.frameGeometry().width() > room.width()) {
+            QSKIP("the screen is too narrow for both windows");
         }
-        const int free = room.width() - studyWidth;
-        const QRect study(room.left() + free * quarter / 4, room.top(), studyWidth, 300);
-        w.frm->showWindow(study);
-        const int left = w.frm->frameGeometry().left();
-        if (expected == QLatin1String("right")) {
-            QCOMPARE(left, study.right() + 1);
-        } else if (expected == QLatin1String("left")) {
-            QCOMPARE(left, study.left() - width);
-        } else if (expected == QLatin1String("right edge")) {
-            QCOMPARE(left, room.right() + 1 - width);
-        } else {
-            QCOMPARE(left, room.left());
-        }
+        w.frm->showWindow(&study);
+        const QRect record = w.frm->frameGeometry();
+        const QRect placed = study.frameGeometry();
+        QVERIFY2(!record.intersects(placed),
+                 qPrintable(QStringLiteral("%1 %2").arg(record.left()).arg(placed.right())));
+        QCOMPARE(record.left(), placed.right() + 1);
+        QVERIFY(room.contains(record) && room.contains(placed));
     }
 
+    // Shown again, the window reads the record and asks the host anew.
     void showAgain_readsTheRecordAnew() {
         Window w;
         w.frm->showWindow();

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -383,6 +384,14 @@ void FrmHistory::changeEvent(QEvent* event) {
         (recordStamp() != m_readStamp || m_today() != m_summary.today)) {
         refresh();
     }
+}
+
+void FrmHistory::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QIcon historyIcon() {

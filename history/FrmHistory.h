@@ -56,6 +56,8 @@ class FrmHistory final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // Esc closes the window as its frame's close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildControls();

@@ -275,6 +275,18 @@ class HistoryWindowTest : public QObject {
         QVERIFY(room.contains(record) && room.contains(placed));
     }
 
+    // Esc closes the window wherever the focus is in it; it opens again as it was.
+    void escape_closesTheWindow() {
+        Window w;
+        w.frm->showWindow();
+        QTest::keyClick(w.table(), Qt::Key_Escape);
+        QVERIFY(!w.frm->isVisible());
+        w.frm->showWindow();
+        QVERIFY(w.frm->isVisible());
+        QTest::keyClick(w.frm.get(), Qt::Key_Escape);
+        QVERIFY(!w.frm->isVisible());
+    }
+
     // Shown again, the window reads the record and asks the host anew.
     void showAgain_readsTheRecordAnew() {
         Window w;

@@ -7,7 +7,6 @@
 #include "app/Version.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
-#include "history/HistoryModule.h"
 #include "look/Look.h"
 #include "look/NarrowComboBox.h"
 #include "record/Clock.h"
@@ -613,16 +612,10 @@ void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
 
 void FrmMain::onMnuHistoryClicked() {
     // Beside this window, not blocking it; whatever activity runs goes on.
-    QString why;
-    const HistoryModule* module = OpenHistoryModule(&why);
-    if (module == nullptr) {
-        inform(RecordWindowMissing.arg(why));
-        return;
-    }
     if (m_history.isNull()) {
-        m_history = module->make(m_dataDir, *this, [this] { return m_clock.Now().date(); });
+        m_history = new FrmHistory(m_dataDir, *this, [this] { return m_clock.Now().date(); });
     }
-    module->show(m_history, frameGeometry());
+    m_history->showWindow(this);
 }
 
 QList<BookNow> FrmMain::BooksNow() {

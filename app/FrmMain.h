@@ -7,6 +7,7 @@
 #include "data/DataError.h"
 #include "help/FrmHelp.h"
 #include "help/UrlOpener.h"
+#include "history/FrmHistory.h"
 #include "history/HistoryHost.h"
 #include "record/ActivityClock.h"
 #include "record/History.h"
@@ -257,7 +258,8 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     bool m_recordRefused = false;  // an append was refused in this run, and told
     QAction* mnuHistory = nullptr; // 学习记录…, in the background's menu and on its key
     QMenu* mnuContext = nullptr;   // made at the first right click
-    QPointer<QWidget> m_history;   // made at its first opening; closing it only hides it
+    // The record window, made at its first opening; closing it only hides it.
+    QPointer<FrmHistory> m_history;
 
     TickGuard m_ticks; // a tick is never entered again while it runs, and stops when abandoned
     // The failures told during the learner's action in course, and during the last choice.

@@ -9,8 +9,6 @@ namespace xinghe::texts {
 
 inline const QString SystemTitle = QStringLiteral("系统提示");
 inline const QString ProgramName = QStringLiteral("星河记词");
-// The record window's module could not be opened; %1 says why.
-inline const QString RecordWindowMissing = QStringLiteral("无法打开学习记录窗口：%1");
 
 // Key codes the input handlings receive; both Enter keys arrive as 13.
 inline constexpr int EnterCode = 13;

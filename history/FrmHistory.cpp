@@ -3,6 +3,7 @@
 #include "FrmHistory.h"
 
 #include "HeatMapCalendar.h"
+#include "PlaceBeside.h"
 #include "look/Look.h"
 #include "record/HistoryReport.h"
 
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -123,9 +125,11 @@ void FrmHistory::buildControls() {
     lblTodayLearned = addTile(grid, 0, QStringLiteral("lblTodayLearned"), QStringLiteral("今天学习（词）"));
     lblTodayTested = addTile(grid, 1, QStringLiteral("lblTodayTested"), QStringLiteral("今天测验（词）"));
     lblTodayAccuracy = addTile(grid, 2, QStringLiteral("lblTodayAccuracy"), QStringLiteral("今天测验正确率"));
-    lblStreak = addTile(grid, 3, QStringLiteral("lblStreak"), QStringLiteral("连续学习天数"));
-    lblDaysStudied = addTile(grid, 4, QStringLiteral("lblDaysStudied"), QStringLiteral("学习天数"));
-    lblWordsTested = addTile(grid, 5, QStringLiteral("lblWordsTested"), QStringLiteral("累计测验（词）"));
+    lblTodayTime = addTile(grid, 3, QStringLiteral("lblTodayTime"), QStringLiteral("今天学习时间"));
+    lblStreak = addTile(grid, 4, QStringLiteral("lblStreak"), QStringLiteral("连续学习天数"));
+    lblDaysStudied = addTile(grid, 5, QStringLiteral("lblDaysStudied"), QStringLiteral("学习天数"));
+    lblWordsTested = addTile(grid, 6, QStringLiteral("lblWordsTested"), QStringLiteral("累计测验（词）"));
+    lblTimeInAll = addTile(grid, 7, QStringLiteral("lblTimeInAll"), QStringLiteral("累计学习时间"));
     layout->addWidget(figures);
 
     // 2. The calendar, painted on white.
@@ -267,9 +271,11 @@ void FrmHistory::showFigures() {
     lblTodayLearned->setText(QString::number(today.learned));
     lblTodayTested->setText(QString::number(today.tested));
     lblTodayAccuracy->setText(PercentText(today.accuracy()));
+    lblTodayTime->setText(DurationText(today.seconds));
     lblStreak->setText(QString::number(m_summary.streak));
     lblDaysStudied->setText(QString::number(m_summary.daysStudied));
     lblWordsTested->setText(QString::number(m_summary.wordsTestedInAll));
+    lblTimeInAll->setText(DurationText(m_summary.secondsInAll));
 }
 
 void FrmHistory::showChart() {
@@ -330,21 +336,22 @@ void FrmHistory::showBooks(const QList<BookNow>& books) {
     }
 }
 
-void FrmHistory::showWindow(const QRect& beside) {
+void FrmHistory::showWindow(QWidget* study) {
     if (!std::exchange(m_fresh, false)) {
         refresh();
     }
     if (!m_placed) {
         m_placed = true;
-        placeBeside(beside);
+        placeBeside(study);
     }
     show();
     raise();
     activateWindow();
 }
 
-void FrmHistory::placeBeside(const QRect& beside) {
-    const QScreen* screen = beside.isValid() ? QGuiApplication::screenAt(beside.center()) : nullptr;
+void FrmHistory::placeBeside(QWidget* study) {
+    const QRect beside = study != nullptr ? study->frameGeometry() : QRect();
+    const QScreen* screen = study != nullptr ? QGuiApplication::screenAt(beside.center()) : nullptr;
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
@@ -352,33 +359,22 @@ void FrmHistory::placeBeside(const QRect& beside) {
         return;
     }
     const QRect room = screen->availableGeometry();
-    // A low screen gets a lower window; the chart gives up its height first. Before its first
-    // showing the window has no frame yet: room is kept for a caption bar.
-    const int frameHeight = std::max(frameGeometry().height() - height(), 32);
-    if (height() + frameHeight > room.height()) {
-        resize(width(), std::max(minimumSizeHint().height(), room.height() - frameHeight));
+    // Before its first showing the window has no frame yet: it will get one like the study
+    // window's, with room kept for a caption bar at least.
+    QSize frame = study != nullptr ? beside.size() - study->size() : QSize();
+    frame = QSize(std::max(frame.width(), 0), std::max(frame.height(), 32));
+    // A low screen gets a lower window; the chart gives up its height first.
+    if (height() + frame.height() > room.height()) {
+        resize(width(), std::max(minimumSizeHint().height(), room.height() - frame.height()));
     }
-    if (!beside.isValid()) {
+    if (study == nullptr) {
         return;
     }
-    // The window's size with its frame, the caption bar kept room for as above: without it, a
-    // window placed low on the screen would hang its bottom edge below it once framed.
-    const QSize size(frameGeometry().width(), height() + frameHeight);
-    // To the right where it fits, else to the left; where neither side has room, against the
-    // screen's edge on the roomier side, covering as little of the study window as it can.
-    const int roomRight = room.right() - beside.right();
-    const int roomLeft = beside.left() - room.left();
-    int left = beside.right() + 1;
-    if (size.width() > roomRight) {
-        if (size.width() <= roomLeft) {
-            left = beside.left() - size.width();
-        } else if (roomRight >= roomLeft) {
-            left = std::max(room.left(), room.right() + 1 - size.width());
-        } else {
-            left = room.left();
-        }
+    const SideBySide place = PlaceBeside(size() + frame, beside, room);
+    if (place.study != beside.topLeft()) {
+        study->move(place.study);
     }
-    move(left, std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    move(place.record);
 }
 
 void FrmHistory::changeEvent(QEvent* event) {
@@ -388,6 +384,14 @@ void FrmHistory::changeEvent(QEvent* event) {
         (recordStamp() != m_readStamp || m_today() != m_summary.today)) {
         refresh();
     }
+}
+
+void FrmHistory::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QIcon historyIcon() {

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QList>
-#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -46,10 +45,9 @@ class FrmHistory final : public QWidget {
     ~FrmHistory() override;
 
     // Shows the window without blocking, raised and active, with the figures as they are now.
-    // The first time it is placed beside `beside` (the study window's frame), to its right where
-    // the screen has room, else to its left; on a screen too narrow for either, against the edge
-    // of the roomier side.
-    void showWindow(const QRect& beside = {});
+    // The first time it is placed beside the study window `study` as PlaceBeside places it, which
+    // may move the study window over to make room; without one it stays where the system puts it.
+    void showWindow(QWidget* study = nullptr);
     const HistorySummary& summary() const { return m_summary; }
 
   public slots:
@@ -58,13 +56,15 @@ class FrmHistory final : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // Esc closes the window as its frame's close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void buildControls();
     void showFigures();
     void showChart();
     void showBooks(const QList<BookNow>& books);
-    void placeBeside(const QRect& beside);
+    void placeBeside(QWidget* study);
     QString recordStamp() const;
 
     QString m_dataDir;
@@ -78,9 +78,11 @@ class FrmHistory final : public QWidget {
     QLabel* lblTodayLearned = nullptr;
     QLabel* lblTodayTested = nullptr;
     QLabel* lblTodayAccuracy = nullptr;
+    QLabel* lblTodayTime = nullptr;
     QLabel* lblStreak = nullptr;
     QLabel* lblDaysStudied = nullptr;
     QLabel* lblWordsTested = nullptr;
+    QLabel* lblTimeInAll = nullptr;
     HeatMapCalendar* calYear = nullptr;
     QChartView* chtDays = nullptr;
     QTableWidget* tblBooks = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 
 namespace xinghe {
@@ -49,6 +50,15 @@ QString UnitName(int unit) {
 
 QString PercentText(std::optional<double> ratio) {
     return ratio ? QStringLiteral("%1%").arg(qRound(*ratio * 100)) : QStringLiteral("—");
+}
+
+QString DurationText(qint64 seconds) {
+    const qint64 minutes = (std::max<qint64>(seconds, 0) + 30) / 60;
+    if (minutes < 60) {
+        return QStringLiteral("%1 分钟").arg(minutes);
+    }
+    const QString hours = QStringLiteral("%1 小时").arg(minutes / 60);
+    return minutes % 60 == 0 ? hours : hours + QStringLiteral(" %1 分钟").arg(minutes % 60);
 }
 
 QString BestScoresText(const QList<UnitRecord>& units) {

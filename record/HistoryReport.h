@@ -33,6 +33,8 @@ QList<BookRow> BookRows(const HistorySummary& summary, const QList<BookNow>& boo
 QString UnitName(int unit);
 // A percentage of a ratio 0 ... 1, rounded to whole percent ("90%"), or "—" for none.
 QString PercentText(std::optional<double> ratio);
+// A time spent, to the nearest minute: "25 分钟", "3 小时 5 分钟", "2 小时".
+QString DurationText(qint64 seconds);
 // The best score of every tested unit, compactly: "1:95 2:88 难点:60".
 QString BestScoresText(const QList<UnitRecord>& units);
 // "第 33/164 项：第 9 单元，接着第 10 单元", or "已全部完成（共 164 项）".

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HistorySummary.h"
 
-#include "HistoryLine.h"
+#include "HistoryReader.h"
 #include "study/TestScore.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ class Summer {
         if (book.name != line.bookName) {
             book.name = line.bookName.toByteArray();
         }
-        if (line.kind != StudyEvent::LearnPass && line.kind != StudyEvent::Test) {
+        if (line.kind == StudyEvent::HardAdded || line.kind == StudyEvent::HardRemoved) {
             return;
         }
         // Lines come mostly in time order: the day of the line before is the likely one.
@@ -61,6 +61,11 @@ class Summer {
             m_lastDay = m_s.days.try_emplace(line.date).first;
         }
         DayFigures& day = m_lastDay->second;
+        if (line.kind == StudyEvent::TimeSpent) {
+            day.seconds += line.seconds;
+            m_s.secondsInAll += line.seconds;
+            return;
+        }
         UnitRecord& unit = book.units.try_emplace(unitOrder(line.unit)).first->second;
         unit.unit = line.unit;
         if (line.kind == StudyEvent::LearnPass) {
@@ -82,7 +87,8 @@ class Summer {
     HistorySummary finish(int damagedLines, bool cutShort) {
         m_s.damagedLines = damagedLines;
         m_s.cutShort = cutShort;
-        m_s.daysStudied = static_cast<int>(m_s.days.size());
+        m_s.daysStudied = static_cast<int>(
+            std::count_if(m_s.days.begin(), m_s.days.end(), [](const auto& day) { return day.second.studied(); }));
         QDate day = m_s.today;
         if (!m_s.day(day).studied()) {
             day = day.addDays(-1);

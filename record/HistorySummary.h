@@ -16,11 +16,12 @@ namespace xinghe {
 
 /** One day's study, by the local date its lines carry. */
 struct DayFigures {
-    int learned = 0; // words of the learn passes completed
-    int tested = 0;  // words asked in the tests finished
-    int wrong = 0;   // wrong answers in those tests
-    int passes = 0;  // learn passes completed
-    int tests = 0;   // tests finished
+    int learned = 0;    // words of the learn passes completed
+    int tested = 0;     // words asked in the tests finished
+    int wrong = 0;      // wrong answers in those tests
+    int passes = 0;     // learn passes completed
+    int tests = 0;      // tests finished
+    qint64 seconds = 0; // time spent in the activities, by the 用时 lines written that day
 
     // A day counts as a day of study when a learn pass or a test finished on it.
     bool studied() const { return passes > 0 || tests > 0; }
@@ -56,14 +57,15 @@ struct BookRecord {
  */
 struct HistorySummary {
     QDate today;
-    std::map<QDate, DayFigures> days; // every day with a learn pass or a test
+    std::map<QDate, DayFigures> days; // every day with a learn pass, a test or time spent
     QList<BookRecord> books;          // by book number
     // The days of study in a row up to today; when today has none yet, up to yesterday: a streak
     // is not broken before the day is over.
     int streak = 0;
-    int daysStudied = 0;
+    int daysStudied = 0; // days with a learn pass or a test
     qint64 wordsLearnedInAll = 0;
     qint64 wordsTestedInAll = 0;
+    qint64 secondsInAll = 0; // time spent in the activities
     int damagedLines = 0;
     bool cutShort = false;
 

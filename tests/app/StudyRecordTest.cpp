@@ -83,7 +83,7 @@ void answer(StudyWindow& w, const QString& text) {
     QTest::keyClick(input, Qt::Key_Return);
 }
 
-// The record window comes from its module, as in the program, so it is known by its name.
+// The record window the study window made, found among the shown windows by its name.
 QWidget* shownRecordWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QStringLiteral("frmHistory") && widget->isVisible()) {

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLibrary>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -126,7 +125,7 @@ class PackageTest : public QObject {
         const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Depends")});
         QCOMPARE(depends.status, 0);
         // The speech libraries are opened with dlopen: the package must name them itself. Qt Charts
-        // draws the record window's chart and is linked by its module.
+        // draws the record window's chart.
         for (const char* package : {"fonts-noto-cjk", "fonts-liberation2", "libqt6widgets6", "libqt6charts6",
                                     "libicu72", "libespeak-ng1", "libflite1", "libpcaudio0"}) {
             QVERIFY2(depends.output.contains(QLatin1String(package)), qPrintable(depends.output));
@@ -137,7 +136,6 @@ class PackageTest : public QObject {
         QStringList expected{QStringLiteral("usr/bin/xinghe"),
                              QStringLiteral("usr/bin/xinghe-books"),
                              QStringLiteral("usr/bin/xinghe-say"),
-                             QStringLiteral("usr/" XINGHE_MODULE_DIR "/xinghe-history.so"),
                              QStringLiteral("usr/share/applications/%1.desktop").arg(AppId),
                              QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(AppId),
                              QStringLiteral("usr/share/icons/hicolor/scalable/apps/xinghe.svg"),
@@ -162,9 +160,6 @@ class PackageTest : public QObject {
         for (const QString& file : expected) {
             QVERIFY2(QFileInfo(QDir(m_root).filePath(file)).isFile(), qPrintable(file));
         }
-        // The record window's module, where the program looks for it, opens and gives its table.
-        QLibrary history(QDir(m_root).filePath(QStringLiteral("usr/bin/../" XINGHE_MODULE_DIR "/xinghe-history.so")));
-        QVERIFY2(history.resolve("xinghe_history_module") != nullptr, qPrintable(history.errorString()));
         // The menu entry and metainfo as installed pass their validators.
         const Run desktop =
             run(QStringLiteral("desktop-file-validate"),

@@ -25,7 +25,7 @@ chmod +x "$work/tree/scripts/install-deps" "$work/path/cmake"
 PATH="$work/path:$PATH" "$work/tree/scripts/run" --version
 [[ -f "$work/started" ]] || { echo "scripts/run did not start build/bin/xinghe"; exit 1; }
 
-targets=$(sed -n 's/.*--build build .*--target //p' "$work/cmake.log")
+targets=$(sed -n 's/.*--build .*--target //p' "$work/cmake.log")
 wanted=$(grep -o 'build/bin/[A-Za-z0-9_-]*' "$source_dir/README.md" | sort -u | sed 's|build/bin/||')
 [[ -n "$wanted" ]] || { echo "the README names no program in build/bin/"; exit 1; }
 status=0

@@ -5,6 +5,7 @@
 
 #include "history/FrmHistory.h"
 #include "history/HeatMapCalendar.h"
+#include "history/PlaceBeside.h"
 #include "record/History.h"
 
 #include <QApplication>
@@ -31,8 +32,9 @@ namespace {
 
 const QDate Today(2026, 3, 29); // a Sunday
 
-// Two books; 2026-03-27 has no study, so the streak is the 28th and the 29th. The first line
-// lies a day before the calendar's first day (2025-03-30).
+// Two books; 2026-03-27 has no study (only time in 查读音), so the streak is the 28th and the 29th.
+// The first line lies a day before the calendar's first day (2025-03-30). Time spent: 30 minutes
+// on the 28th, 10 on the 27th, 25 today.
 const char* const Fixture = "时间\t事件\t书号\t书名\t单元\t计划\t词数\t错词\t得分\t评语\t单词\t活动\t秒数\n"
                             "2025-03-29T20:00:00+08:00\t学习\t1\t中考词汇\t1\t用户自定\t300\t\t\t\t\t\t\n"
                             "2025-03-30T20:00:00+08:00\t学习\t1\t中考词汇\t1\t用户自定\t5\t\t\t\t\t\t\n"
@@ -40,8 +42,10 @@ const char* const Fixture = "时间\t事件\t书号\t书名\t单元\t计划\t词
                             "2026-03-26T20:00:00+08:00\t测验\t1\t中考词汇\t1\t系统引导\t10\t0\t100\t优秀\t\t\t\n"
                             "2026-03-28T09:00:00+08:00\t学习\t1\t中考词汇\t3\t系统引导\t100\t\t\t\t\t\t\n"
                             "2026-03-28T09:30:00+08:00\t用时\t1\t中考词汇\t3\t系统引导\t\t\t\t\t\t背单词\t1800\n"
+                            "2026-03-27T21:00:00+08:00\t用时\t1\t中考词汇\t3\t系统引导\t\t\t\t\t\t查读音\t600\n"
                             "2026-03-29T08:00:00+08:00\t学习\t2\t高考词汇\t1\t用户自定\t40\t\t\t\t\t\t\n"
                             "2026-03-29T08:20:00+08:00\t测验\t2\t高考词汇\t1\t用户自定\t20\t2\t90\t优秀\t\t\t\n"
+                            "2026-03-29T08:25:00+08:00\t用时\t2\t高考词汇\t1\t用户自定\t\t\t\t\t\t测验\t1500\n"
                             "2026-03-29T08:20:00+08:00\t加入难点\t2\t高考词汇\t1\t用户自定\t\t\t\t\tabandon\t\t\n";
 
 class FakeHost final : public HistoryHost {
@@ -107,6 +111,8 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(w.text("lblStreak"), QStringLiteral("2")); // the 27th was missed
         QCOMPARE(w.text("lblDaysStudied"), QStringLiteral("6"));
         QCOMPARE(w.text("lblWordsTested"), QStringLiteral("30"));
+        QCOMPARE(w.text("lblTodayTime"), QStringLiteral("25 分钟"));
+        QCOMPARE(w.text("lblTimeInAll"), QStringLiteral("1 小时 5 分钟"));
         QVERIFY(w.frm->findChild<QLabel*>(QStringLiteral("lblNote"))->isHidden());
 
         // The next morning, before any study: the streak still stands, today is empty.
@@ -115,6 +121,8 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(w.text("lblStreak"), QStringLiteral("2"));
         QCOMPARE(w.text("lblTodayLearned"), QStringLiteral("0"));
         QCOMPARE(w.text("lblTodayAccuracy"), QStringLiteral("—"));
+        QCOMPARE(w.text("lblTodayTime"), QStringLiteral("0 分钟"));
+        QCOMPARE(w.text("lblTimeInAll"), QStringLiteral("1 小时 5 分钟"));
     }
 
     // The record's figures beside the host's figures now, one row per book.
@@ -208,46 +216,78 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(days->categories().last(), QStringLiteral("3/29"));
     }
 
-    // Shown again, the window reads the record and asks the host anew.
-    // Where the window goes beside the study window. The study window is 100 px wide (room on
-    // at least one side) or so wide that 40 px less than the record window's width is left
-    // beside it (no room on either side), placed at the given quarter of that free width.
-    void placement_besideTheStudyWindow_data() {
-        QTest::addColumn<bool>("roomBeside");
-        QTest::addColumn<int>("quarter");
-        QTest::addColumn<QString>("expected");
-        QTest::addRow("room on the right") << true << 0 << "right";
-        QTest::addRow("room on the left only") << true << 4 << "left";
-        QTest::addRow("no room, more on the right") << false << 1 << "right edge";
-        QTest::addRow("no room, more on the left") << false << 3 << "left edge";
+    // Where the window goes beside the study window (frames of 870 × 800 and 516 × 600) on a
+    // screen's free area: the record window's left and top, the study window's left.
+    void placeBeside_data() {
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QPoint>("study");
+        QTest::addColumn<QPoint>("record");
+        QTest::addColumn<int>("studyLeft");
+        const QRect laptop(0, 0, 1600, 870); // a panel at the bottom
+        const QRect small(0, 0, 1366, 738);
+        QTest::addRow("room_on_the_right") << laptop << QPoint(100, 40) << QPoint(616, 40) << 100;
+        QTest::addRow("room_on_the_left_only") << laptop << QPoint(1000, 40) << QPoint(130, 40) << 1000;
+        // Centred on 1600 px neither side has room, both fit: the study window moves left, also
+        // when it stands a little right of the middle; clearly right of it, it moves right.
+        QTest::addRow("centred_study_moves_over") << laptop << QPoint(542, 150) << QPoint(730, 70) << 214;
+        QTest::addRow("a_little_right_of_the_middle") << laptop << QPoint(642, 0) << QPoint(730, 0) << 214;
+        QTest::addRow("clearly_right_of_the_middle") << laptop << QPoint(643, 0) << QPoint(0, 0) << 870;
+        QTest::addRow("just_fits_beside") << QRect(0, 0, 1386, 900) << QPoint(400, 0) << QPoint(516, 0) << 0;
+        QTest::addRow("panel_on_the_left") << QRect(60, 0, 1540, 900) << QPoint(542, 0) << QPoint(730, 0) << 214;
+        // Too narrow for both: the study window stays, the record window goes against an edge.
+        QTest::addRow("narrow_screen_more_room_right") << small << QPoint(425, 0) << QPoint(496, 0) << 425;
+        QTest::addRow("narrow_screen_more_room_left") << small << QPoint(500, 0) << QPoint(0, 0) << 500;
+        QTest::addRow("narrow_screen_short_too") << QRect(0, 0, 800, 600) << QPoint(100, 300) << QPoint(0, 0) << 100;
+        // The top follows the study window, kept on the screen.
+        QTest::addRow("study_low_on_the_screen") << laptop << QPoint(100, 200) << QPoint(616, 70) << 100;
+        QTest::addRow("study_above_the_screen") << laptop << QPoint(100, -30) << QPoint(616, 0) << 100;
     }
 
-    void placement_besideTheStudyWindow() {
-        QFETCH(bool, roomBeside);
-        QFETCH(int, quarter);
-        QFETCH(QString, expected);
+    void placeBeside() {
+        QFETCH(QRect, room);
+        QFETCH(QPoint, study);
+        QFETCH(QPoint, record);
+        QFETCH(int, studyLeft);
+        const SideBySide place = PlaceBeside(QSize(870, 800), QRect(study, QSize(516, 600)), room);
+        QCOMPARE(place.record, record);
+        QCOMPARE(place.study, QPoint(studyLeft, study.y()));
+    }
+
+    // The study window centred on a 1600 px screen: the record window opens beside it, not over it.
+    void showWindow_besideTheCentredStudyWindow() {
         Window w;
+        QWidget study;
+        study.resize(507, 473);
         const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        study.move(room.center() - QPoint(study.width() / 2, study.height() / 2));
+        study.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&study));
         const int width = w.frm->frameGeometry().width();
-        const int studyWidth = roomBeside ? 100 : room.width() - width + 40;
-        if (width + 100 > room.width()) {
-            QSKIP("the screen is too narrow for these cases");
+        if (width + study.frameGeometry().width() > room.width()) {
+            QSKIP("the screen is too narrow for both windows");
         }
-        const int free = room.width() - studyWidth;
-        const QRect study(room.left() + free * quarter / 4, room.top(), studyWidth, 300);
-        w.frm->showWindow(study);
-        const int left = w.frm->frameGeometry().left();
-        if (expected == QLatin1String("right")) {
-            QCOMPARE(left, study.right() + 1);
-        } else if (expected == QLatin1String("left")) {
-            QCOMPARE(left, study.left() - width);
-        } else if (expected == QLatin1String("right edge")) {
-            QCOMPARE(left, room.right() + 1 - width);
-        } else {
-            QCOMPARE(left, room.left());
-        }
+        w.frm->showWindow(&study);
+        const QRect record = w.frm->frameGeometry();
+        const QRect placed = study.frameGeometry();
+        QVERIFY2(!record.intersects(placed),
+                 qPrintable(QStringLiteral("%1 %2").arg(record.left()).arg(placed.right())));
+        QCOMPARE(record.left(), placed.right() + 1);
+        QVERIFY(room.contains(record) && room.contains(placed));
     }
 
+    // Esc closes the window wherever the focus is in it; it opens again as it was.
+    void escape_closesTheWindow() {
+        Window w;
+        w.frm->showWindow();
+        QTest::keyClick(w.table(), Qt::Key_Escape);
+        QVERIFY(!w.frm->isVisible());
+        w.frm->showWindow();
+        QVERIFY(w.frm->isVisible());
+        QTest::keyClick(w.frm.get(), Qt::Key_Escape);
+        QVERIFY(!w.frm->isVisible());
+    }
+
+    // Shown again, the window reads the record and asks the host anew.
     void showAgain_readsTheRecordAnew() {
         Window w;
         w.frm->showWindow();

@@ -123,6 +123,13 @@ class HistoryReportTest : public QObject {
         QTest::addRow("hard_section") << UnitName(HardSectionUnit) << QStringLiteral("难点");
         QTest::addRow("percent_rounds") << PercentText(25.0 / 30.0) << QStringLiteral("83%");
         QTest::addRow("no_percent") << PercentText(std::nullopt) << QStringLiteral("—");
+        QTest::addRow("no_time") << DurationText(0) << QStringLiteral("0 分钟");
+        QTest::addRow("half_a_minute_rounds_up") << DurationText(30) << QStringLiteral("1 分钟");
+        QTest::addRow("minutes") << DurationText(25 * 60 + 29) << QStringLiteral("25 分钟");
+        QTest::addRow("just_under_an_hour") << DurationText(59 * 60 + 29) << QStringLiteral("59 分钟");
+        QTest::addRow("an_hour_from_59_and_a_half_minutes") << DurationText(59 * 60 + 30) << QStringLiteral("1 小时");
+        QTest::addRow("hours_and_minutes") << DurationText(3 * 3600 + 5 * 60) << QStringLiteral("3 小时 5 分钟");
+        QTest::addRow("hundreds_of_hours") << DurationText(250 * 3600 + 59 * 60 + 40) << QStringLiteral("251 小时");
         QTest::addRow("best_scores") << BestScoresText({{1, true, true, true, 95},
                                                         {2, true, false, false, -1},
                                                         {10, false, true, false, 40},

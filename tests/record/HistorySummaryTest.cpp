@@ -67,6 +67,8 @@ class HistorySummaryTest : public QObject {
                                      .test(QStringLiteral("2026-03-28"), 7, 7, 0)
                                      .hard(QStringLiteral("2026-03-29"))
                                      .time(QStringLiteral("2026-03-29"), 600)
+                                     .time(QStringLiteral("2026-03-29T23:59:59+08:00"), 45)
+                                     .time(QStringLiteral("2026-03-26"), 1200)
                                      .sum();
         const DayFigures today = s.todayFigures();
         QCOMPARE(today.learned, 50);
@@ -79,6 +81,10 @@ class HistorySummaryTest : public QObject {
         QCOMPARE(s.daysStudied, 2);
         QCOMPARE(s.wordsTestedInAll, 37);
         QCOMPARE(s.wordsLearnedInAll, 57);
+        // Time spent counts to the day of its line, and in all; a day with only time is no day of study.
+        QCOMPARE(today.seconds, 645);
+        QCOMPARE(s.day(Today.addDays(-3)).seconds, 1200);
+        QCOMPARE(s.secondsInAll, 1845);
         QVERIFY(!s.day(Today.addDays(-2)).accuracy().has_value());
     }
 

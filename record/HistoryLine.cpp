@@ -1,22 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "History.h"
-
+// One line of history.tsv: the texts of its fields, an event written as a line and a line read back.
 #include "HistoryLine.h"
 
-#include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QTimeZone>
-
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace xinghe {
 
@@ -43,17 +33,6 @@ template <std::size_t N> int indexOf(const std::array<const char*, N>& texts, QB
         }
     }
     return -1;
-}
-
-// Why a call failed, in the learner's language; the system's own words for the rare rest.
-DataError appendError(const QString& what, int error) {
-    return DataError{HistoryFileName, QStringLiteral("无法记下这次学习：%1：%2").arg(what, SystemErrorText(error))};
-}
-
-DataError readError(int error) {
-    return DataError{
-        HistoryFileName,
-        QStringLiteral("无法读取：%1").arg(error == EACCES ? QStringLiteral("没有读取权限") : SystemErrorText(error))};
 }
 
 void appendEscaped(QByteArray& out, const QString& text) {
@@ -87,30 +66,6 @@ QByteArray stamp(const QDateTime& when) {
                   t.minute(), t.second(), offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
     return QByteArray(text);
 }
-
-/** Descriptor closed on every way out. */
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Some file systems report a failed write only here. An interrupted close has closed all the same.
-    int close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-    }
-
-  private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -235,61 +190,6 @@ bool parse(QByteArrayView text, Line& line) {
     }
     }
     return false;
-}
-
-QByteArrayView withoutBom(QByteArrayView bytes) {
-    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-}
-
-Status scanFile(const QString& dataDir, const std::function<void(const Line&)>& onLine, int& damaged, bool& cutShort) {
-    damaged = 0;
-    cutShort = false;
-    const QByteArray path = QFile::encodeName(QDir(dataDir).filePath(HistoryFileName));
-    Descriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) {
-        if (errno == ENOENT) {
-            return {}; // it appears with the first event
-        }
-        return readError(errno);
-    }
-    // Pieces of whole lines: the part of a line at the end of a piece waits for the next one.
-    QByteArray buffer(256 * 1024, Qt::Uninitialized);
-    qsizetype kept = 0;
-    bool atStart = true;
-    for (;;) {
-        if (kept == buffer.size()) {
-            buffer.resize(buffer.size() * 2); // a line longer than the buffer
-        }
-        const ssize_t got = ::read(file.get(), buffer.data() + kept, static_cast<size_t>(buffer.size() - kept));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return readError(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        const qsizetype filled = kept + got;
-        const char* data = buffer.constData();
-        const void* lastFeed = ::memrchr(data, '\n', static_cast<size_t>(filled));
-        const qsizetype whole = lastFeed == nullptr ? 0 : static_cast<const char*>(lastFeed) - data + 1;
-        if (whole > 0) {
-            QByteArrayView lines(data, whole);
-            if (atStart) {
-                lines = withoutBom(lines);
-                atStart = false;
-            }
-            int damagedHere = 0;
-            bool cut = false;
-            forEachLine(lines, onLine, damagedHere, cut);
-            damaged += damagedHere;
-        }
-        kept = filled - whole;
-        std::memmove(buffer.data(), data + whole, static_cast<size_t>(kept));
-    }
-    cutShort = kept > 0;
-    return {};
 }
 
 QString unescape(QByteArrayView field) {
@@ -435,160 +335,6 @@ QByteArray FormatHistoryLine(const HistoryEvent& e) {
         out += '\t';
     }
     return out + '\n';
-}
-
-Status AppendHistoryEvent(const QString& dataDir, const HistoryEvent& event) {
-    const QByteArray line = FormatHistoryLine(event);
-    // Only what reads back is written: a line the reader skipped would be a lost event anyway.
-    historyline::Line check;
-    if (!event.when.isValid() || !historyline::parse(QByteArrayView(line).chopped(1), check)) {
-        return DataError{HistoryFileName, QStringLiteral("这条学习记录的内容无效，没有写入")};
-    }
-
-    const QByteArray path = QFile::encodeName(QDir(dataDir).filePath(HistoryFileName));
-    // Opened for reading too, to see the last byte of the file.
-    Descriptor file(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (!file.valid()) {
-        return appendError(QStringLiteral("无法打开文件"), errno);
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        return appendError(QStringLiteral("无法查看文件"), errno);
-    }
-    const off_t oldSize = info.st_size;
-    QByteArray bytes;
-    if (oldSize == 0) {
-        bytes = HistoryHeaderLine() + line;
-    } else {
-        char last = 0;
-        ssize_t got = 0;
-        while ((got = ::pread(file.get(), &last, 1, oldSize - 1)) < 0 && errno == EINTR) {
-        }
-        if (got != 1) {
-            return appendError(QStringLiteral("无法读取文件末尾"), got < 0 ? errno : EIO);
-        }
-        // A line cut short by a crash stays a line of its own; this one starts anew.
-        bytes = last == '\n' ? line : '\n' + line;
-    }
-
-    // One write of the whole line: with O_APPEND it lands at the end in one piece, or not at all.
-    ssize_t written = 0;
-    while ((written = ::write(file.get(), bytes.constData(), static_cast<size_t>(bytes.size()))) < 0 &&
-           errno == EINTR) {
-    }
-    int error = 0;
-    if (written < 0) {
-        error = errno;
-    } else if (written != bytes.size()) {
-        error = ENOSPC; // the system took part of the line and gave no reason: no room
-    } else {
-        while (::fdatasync(file.get()) != 0) {
-            if (errno != EINTR) {
-                error = errno;
-                break;
-            }
-        }
-    }
-    if (error != 0) {
-        // No half line stays behind: the file goes back to what it was.
-        if (written > 0) {
-            while (::ftruncate(file.get(), oldSize) != 0 && errno == EINTR) {
-            }
-        }
-        return appendError(QStringLiteral("写入时出错"), error);
-    }
-    if (const int closing = file.close(); closing != 0) {
-        return appendError(QStringLiteral("写入时出错"), closing);
-    }
-    if (oldSize == 0) {
-        // A new file's name is kept through a power cut only once its folder is synced; a folder
-        // that cannot be synced (EINVAL) keeps its names without being asked.
-        Descriptor folder(::open(QFile::encodeName(dataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.valid()) {
-            ::fsync(folder.get());
-        }
-    }
-    return {};
-}
-
-Result<QByteArray> ReadHistoryBytes(const QString& dataDir) {
-    const QByteArray path = QFile::encodeName(QDir(dataDir).filePath(HistoryFileName));
-    Descriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) {
-        if (errno == ENOENT) {
-            return QByteArray(); // it appears with the first event
-        }
-        const int error = errno;
-        return DataError{HistoryFileName,
-                         QStringLiteral("无法读取：%1")
-                             .arg(error == EACCES ? QStringLiteral("没有读取权限") : SystemErrorText(error))};
-    }
-    struct stat info {};
-    QByteArray bytes;
-    if (::fstat(file.get(), &info) == 0 && info.st_size > 0) {
-        bytes.reserve(static_cast<qsizetype>(info.st_size) + 1);
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got > 0) {
-            bytes.append(buffer, got);
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            return readError(errno);
-        }
-    }
-    return bytes;
-}
-
-namespace {
-
-/** Makes the events of lines; a record holds few offsets, so each zone is made once. */
-class EventMaker {
-  public:
-    explicit EventMaker(QList<HistoryEvent>& events) : m_events(events) {}
-    void operator()(const historyline::Line& line) {
-        auto zone = m_zones.constFind(line.offsetSeconds);
-        if (zone == m_zones.constEnd()) {
-            zone = m_zones.insert(line.offsetSeconds, QTimeZone(line.offsetSeconds));
-        }
-        HistoryEvent e;
-        e.when = QDateTime(line.date, line.time, *zone);
-        e.kind = line.kind;
-        e.place = {line.bookNo, historyline::unescape(line.bookName), line.unit, line.plan};
-        e.words = line.words;
-        e.wrong = line.wrong;
-        e.score = line.score;
-        e.grade = historyline::unescape(line.grade);
-        e.word = historyline::unescape(line.word);
-        e.activity = line.activity;
-        e.seconds = line.seconds;
-        m_events.append(std::move(e));
-    }
-
-  private:
-    QList<HistoryEvent>& m_events;
-    QHash<int, QTimeZone> m_zones;
-};
-
-} // namespace
-
-HistoryRead ParseHistory(QByteArrayView bytes) {
-    HistoryRead read;
-    EventMaker make(read.events);
-    historyline::forEachLine(historyline::withoutBom(bytes), make, read.damagedLines, read.cutShort);
-    return read;
-}
-
-Result<HistoryRead> ReadHistory(const QString& dataDir) {
-    HistoryRead read;
-    EventMaker make(read.events);
-    if (Status scanned = historyline::scanFile(dataDir, std::ref(make), read.damagedLines, read.cutShort);
-        !scanned.ok()) {
-        return scanned.error();
-    }
-    return read;
 }
 
 } // namespace xinghe

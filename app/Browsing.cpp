@@ -35,6 +35,7 @@ bool spokenWhenSpelled(QChar c) {
 // Browsing
 
 void FrmMain::onCmdWordsClicked() {
+    leaveReview();
     m_ticks.abandonAll();
     TimerWords->start(); // the first word comes with the first tick
     m_s.browseNo = 0;
@@ -100,6 +101,7 @@ void FrmMain::onTimerWordsTimeout() {
 // Background reading
 
 void FrmMain::onCmdReadWordsClicked() {
+    leaveReview();
     m_ticks.abandonAll();
     TimerRead->start();
     TimerTest->stop();
@@ -158,6 +160,7 @@ void FrmMain::resizeEvent(QResizeEvent* event) {
 // Pronunciation lookup
 
 void FrmMain::onCmdReadClicked() {
+    leaveReview();
     m_ticks.abandonAll();
     for (QWidget* w : std::initializer_list<QWidget*>{txtEng, txtInput, txtChn, txtTestEng, txtTestChn}) {
         w->hide();

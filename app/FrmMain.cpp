@@ -217,6 +217,12 @@ void FrmMain::buildControls() {
     lbl9 = makeLabel(this, QStringLiteral("lbl9"), QStringLiteral("个词"), 3456, 2688, 612, 372);
     lbl5 = makeLabel(this, QStringLiteral("lbl5"), QStringLiteral("1"), 3240, 2688, 372, 372);
     lblWordCount = makeLabel(this, QStringLiteral("lblWordCount"), QString(), 2880, 1680, 4572, 372);
+    // The words due today, right of the test position's row, which it never reaches.
+    lblDue = makeLabel(this, QStringLiteral("lblDue"), QString(), 4260, 2688, 1632, 372);
+    lblDue->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblDue->setFont(look::font(SongTi, 12));
+    paint(lblDue, PaleBlue, Blue);
+    lblDue->hide();
     lblNum = makeLabel(this, QStringLiteral("lblNum"), HardSectionName, 840, 1680, 492, 252);
     lblNum->setWordWrap(true);
     paint(lblNum, PaleBlue, Blue);
@@ -314,6 +320,19 @@ void FrmMain::buildControls() {
     mnuHistory->setShortcutContext(Qt::WindowShortcut);
     addAction(mnuHistory);
     connect(mnuHistory, &QAction::triggered, this, &FrmMain::onMnuHistoryClicked);
+    // F3 and Ctrl+K, like F2, type nothing and no control uses them.
+    mnuReview = new QAction(QStringLiteral("今日复习"), this);
+    mnuReview->setObjectName(QStringLiteral("mnuReview"));
+    mnuReview->setShortcut(QKeySequence(Qt::Key_F3));
+    mnuReview->setShortcutContext(Qt::WindowShortcut);
+    addAction(mnuReview);
+    connect(mnuReview, &QAction::triggered, this, &FrmMain::onMnuReviewClicked);
+    mnuKnown = new QAction(QStringLiteral("标为熟词"), this);
+    mnuKnown->setObjectName(QStringLiteral("mnuKnown"));
+    mnuKnown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnuKnown->setShortcutContext(Qt::WindowShortcut);
+    addAction(mnuKnown);
+    connect(mnuKnown, &QAction::triggered, this, &FrmMain::onMnuKnownClicked);
 }
 
 void FrmMain::applyTabOrder() {
@@ -380,6 +399,9 @@ void FrmMain::showAndRestore() {
     }
     cmbBook->addItems(titles);
     setWindowTitle(ProgramName + ProgramVersion + QLatin1Char('_') + m_s.title + QStringLiteral("版"));
+    // What the review knows of the words answered, before a unit is loaded: known words are left
+    // out of it.
+    readMemories();
 
     // 5. The saved choices. A book number outside the list falls back to book 1, a unit
     // outside the book (and its difficult-word section) to unit 1.
@@ -458,7 +480,7 @@ void FrmMain::LoadUnitWords() {
     } else {
         reportError(read.error());
     }
-    m_words = StudyWords(std::move(entries));
+    m_words = withoutKnownWords(StudyWords(std::move(entries)));
     m_s.wordCount = static_cast<int>(m_words.size());
     m_learn.start(m_words.size());
     setText(txtEng, WordAt(m_words, 0).eng);
@@ -603,6 +625,9 @@ void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
     if (mnuContext == nullptr) {
         mnuContext = new QMenu(this);
         mnuContext->setObjectName(QStringLiteral("mnuContext"));
+        mnuContext->addAction(mnuReview);
+        mnuContext->addAction(mnuKnown);
+        mnuContext->addSeparator();
         mnuContext->addAction(mnuHistory);
     }
     // Shown without waiting for the choice: the window goes on meanwhile.
@@ -699,11 +724,14 @@ void FrmMain::runAction(Action kind, const std::function<void()>& handle) {
 }
 
 void FrmMain::reportError(const DataError& error) {
+    tellOnce(error.text());
+}
+
+void FrmMain::tellOnce(const QString& text) {
     // One action often meets the same failure several times (a book choice loads the unit two to
     // four times): it is told once. One told during a choice stays told until the next choice of
     // book or unit, so the learn-mode entries that load the same book again do not repeat it.
     // Another failure is told at once.
-    const QString text = error.text();
     if (m_toldInAction.contains(text) || m_toldAtChoice.contains(text)) {
         return;
     }

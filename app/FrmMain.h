@@ -12,9 +12,11 @@
 #include "record/ActivityClock.h"
 #include "record/History.h"
 #include "schedule/UnitSchedule.h"
+#include "study/BookWords.h"
 #include "study/LearnRun.h"
 #include "study/TestRun.h"
 #include "study/UnitWords.h"
+#include "study/WordMemories.h"
 
 #include <QList>
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -68,6 +71,9 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     const UnitWords& words() const { return m_words; }
     const LearnRun& learnRun() const { return m_learn; }
     const TestRun& testRun() const { return m_test; }
+    // What the review knows of every word answered, and whether a review is under way.
+    const WordMemories& memories() const { return m_memories; }
+    bool reviewing() const { return m_beforeReview.has_value(); }
     // The program is asked from outside to end (the session ends): as closing the window does,
     // and true. With a question open, only the time spent is recorded, and false: the caller
     // ends the process.
@@ -122,6 +128,10 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     void onFormResize();
     // The window 学习记录, from the background's context menu or its shortcut key.
     void onMnuHistoryClicked();
+    // 今日复习 (F3): a dictation of the words due today; and 标为熟词 (Ctrl+K): the word of the
+    // activity under way is known.
+    void onMnuReviewClicked();
+    void onMnuKnownClicked();
 
     // What the record window asks of this window: the folder's books as they are now.
     QList<BookNow> BooksNow() override;
@@ -170,6 +180,8 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     QString readBookText();
     QString bookPath() const;
     void reportError(const DataError& error);
+    // A text told once an action, as reportError tells failures.
+    void tellOnce(const QString& text);
     void inform(const QString& text);
 
     // Sets a box's text the way the toolkit rules say: the change handling runs only when the
@@ -272,6 +284,47 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     // test mode
     void testEnter();
     void testReveal();
+    // The entries without what a learner's click adds: the learn entry may keep the learn run
+    // where it is, the test entry may go on with the test under way.
+    void enterLearnMode(bool reload);
+    void enterTestMode(bool restart);
+    // The words shown after a learn Enter or a word leaving the run; the end-of-order prompt when
+    // the pass is complete.
+    void showNextLearnWord(LearnRun::Step step);
+    // The next test position after an Enter or a word leaving the test; the score at its end.
+    void showTestStep(const TestStep& step);
+
+    // 今日复习 and 熟词 (Review.cpp).
+    void readMemories();
+    const BookWords& bookWords();
+    void showDueCount();
+    void startReview();
+    void endReview();
+    // Leaving a review: the unit's words and runs come back as they were; with `resume` the
+    // learner is back in the activity of before.
+    void leaveReview(bool resume = false);
+    void recordAnswer(const TestAnswer& answer);
+    StudyPlace reviewPlace(int bookNo) const;
+    void markCurrentKnown();
+    void setKnown(const QString& word, bool known);
+    // The words of a unit without the known ones, unless every one of them is known.
+    UnitWords withoutKnownWords(UnitWords words);
+
+    WordMemories m_memories;
+    std::optional<DataError> m_memoriesError; // history.tsv could not be read
+    std::optional<BookWords> m_bookWords;     // read at the first need
+    struct BeforeReview {
+        UnitWords words;
+        LearnRun learn;
+        TestRun test;
+        StudyMode mode = StudyMode::Learn;
+        int wordCount = 0;
+    };
+    std::optional<BeforeReview> m_beforeReview; // a review is under way
+    QList<int> m_reviewBooks;                   // the book of each review word
+    QLabel* lblDue = nullptr;                   // 今日复习 N 个词
+    QAction* mnuReview = nullptr;
+    QAction* mnuKnown = nullptr;
 };
 
 } // namespace xinghe

@@ -23,12 +23,19 @@ namespace xinghe {
 using namespace texts;
 
 void FrmMain::onCmdLearnClicked() {
+    leaveReview();
+    enterLearnMode(true);
+}
+
+void FrmMain::enterLearnMode(bool reload) {
     m_ticks.abandonAll();
     txtEng->show();
     Label1->show();
     Label3->show();
     txtChn->show();
-    LoadUnitWords();
+    if (reload) {
+        LoadUnitWords();
+    }
     txtTestEng->hide();
     txtTestChn->hide();
     txtRead->hide();
@@ -38,9 +45,9 @@ void FrmMain::onCmdLearnClicked() {
     }
     // Runs the input-change handling of the mode in force, if the box held text.
     setText(txtInput, QString());
-    const QString first = WordAt(m_words, 0).eng;
-    setText(txtEng, first);
-    if (!first.isEmpty()) {
+    const QString shown = WordAt(m_words, m_learn.shown()).eng;
+    setText(txtEng, shown);
+    if (!shown.isEmpty()) {
         m_speech.Speak(txtEng->text());
     }
     // Word 1's meaning comes when it is typed right; until then the box shows no other word's.
@@ -71,18 +78,18 @@ void FrmMain::learnInputKeyPress(int code) {
         return;
     }
     const LearnRun::Step step = m_learn.enter(m_words, txtInput->text());
-    switch (step) {
-    case LearnRun::Step::Wrong:
+    if (step == LearnRun::Step::Wrong) {
         setText(txtInput, QString());
         m_speech.Speak(QStringLiteral("it's wrong"));
         return;
-    case LearnRun::Step::Nothing:
-        return;
-    case LearnRun::Step::Next:
-    case LearnRun::Step::Complete:
-        break;
     }
+    showNextLearnWord(step);
+}
 
+void FrmMain::showNextLearnWord(LearnRun::Step step) {
+    if (step != LearnRun::Step::Next && step != LearnRun::Step::Complete) {
+        return;
+    }
     setText(txtEng, WordAt(m_words, m_learn.shown()).eng);
     m_speech.Speak(txtEng->text());
     setText(txtInput, QString());

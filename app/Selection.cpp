@@ -39,6 +39,7 @@ void FrmMain::showUnitInList() {
 }
 
 void FrmMain::onCmbBookActivated(int index) {
+    leaveReview();
     // The old book's schedule goes.
     if (const Status deleted = DeleteSchedule(m_dataDir); !deleted) {
         reportError(deleted.error());
@@ -69,6 +70,7 @@ void FrmMain::onCmbBookActivated(int index) {
 }
 
 void FrmMain::onCmbUnitActivated(int index) {
+    leaveReview();
     m_s.unitNo = UnitFromStored(index + 1, m_s.unitCount); // the last entry is "难点"
     writeShar(UnitNo, StoredUnitNumber(m_s.unitNo, m_s.unitCount));
     LoadUnitWords();
@@ -93,6 +95,7 @@ void FrmMain::onCmbUnitActivated(int index) {
 }
 
 void FrmMain::onOptUersClicked() {
+    leaveReview();
     cmbUnit->show();
     // The guided plan's unit stays loaded and becomes the learner's own choice: the list shows it
     // and UnitNo holds it, so the next start opens it. A used-up schedule's unit 0 is unit 1.
@@ -109,6 +112,7 @@ void FrmMain::onOptUersClicked() {
 }
 
 void FrmMain::onOptsysClicked() {
+    leaveReview();
     cmbUnit->hide();
     lblNum->show();
     writeShar(PlanMode, 1);

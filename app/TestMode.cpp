@@ -39,6 +39,11 @@ void setTextColor(QPlainTextEdit* box, const QColor& color) {
 } // namespace
 
 void FrmMain::onCmdTestClicked() {
+    leaveReview();
+    enterTestMode(true);
+}
+
+void FrmMain::enterTestMode(bool restart) {
     m_ticks.abandonAll();
     // What browsing spelled into the input box is no answer: a test from browsing starts with an
     // empty box. In Browse mode emptying it runs no handling.
@@ -55,7 +60,11 @@ void FrmMain::onCmdTestClicked() {
     txtTestEng->show();
     focusInput();
 
-    m_test.start(m_words, m_clock.Now());
+    if (restart) {
+        m_test.start(m_words, m_clock.Now());
+    } else {
+        m_test.repeated();
+    }
     m_speech.Speak(m_test.asked().eng);
     TimerTest->start();
     setText(txtTestChn, chkHearingTicked() ? QString() : m_test.asked().chn);
@@ -66,7 +75,7 @@ void FrmMain::onCmdTestClicked() {
     lbl5->show();
     lbl8->show();
     lbl9->show();
-    showTestPosition(1);
+    showTestPosition(restart ? 1 : m_test.position());
 
     m_s.studyMode = StudyMode::Test;
     enterActivity(Activity::Test);
@@ -107,29 +116,49 @@ void FrmMain::testInputKeyPress(int code) {
 
 void FrmMain::testEnter() {
     // The book's difficult-word section as the test changes it: through the window's procedures,
-    // which tell the learner of a full section and start its forced study.
+    // which tell the learner of a full section and start its forced study. A review changes no
+    // section.
     struct BookHardWords final : HardWords {
-        explicit BookHardWords(FrmMain& window) : w(window) {}
-        void add(const WordEntry& word) override { w.AddHardWord(word.eng, word.chn); }
-        void remove(const WordEntry& word) override { w.RemoveHardWord(word.eng, word.chn); }
-        bool forcedStudy() override { return w.readShar(ReturnUnit) > 0; }
+        BookHardWords(FrmMain& window, bool review) : w(window), reviewing(review) {}
+        void add(const WordEntry& word) override {
+            if (!reviewing) {
+                w.AddHardWord(word.eng, word.chn);
+            }
+        }
+        void remove(const WordEntry& word) override {
+            if (!reviewing) {
+                w.RemoveHardWord(word.eng, word.chn);
+            }
+        }
+        bool forcedStudy() override { return !reviewing && w.readShar(ReturnUnit) > 0; }
         FrmMain& w;
-    } hard(*this);
+        bool reviewing;
+    } hard(*this, reviewing());
 
-    const TestContext context{chkHearingTicked(), m_s.unitNo == HardSectionUnit};
+    const bool inTest = m_s.studyMode == StudyMode::Test;
+    const TestContext context{chkHearingTicked(), !reviewing() && m_s.unitNo == HardSectionUnit};
     const std::optional<TestStep> step = m_test.enter(m_words, txtInput->text(), m_clock.Now(), context, hard);
-    // Before the first test of a run there is no position to work on; forced study keeps the
-    // test on the word, touching nothing more.
-    if (!step || step->held) {
+    // Before the first test of a run, or after its last word, there is no position to work on.
+    if (!step) {
         return;
     }
+    // Every answer of a test is remembered; what browsing spelled into the box is no answer.
+    if (inTest) {
+        recordAnswer(step->answer);
+    }
+    // Forced study keeps the test on the word, touching nothing more.
+    if (!step->held) {
+        showTestStep(*step);
+    }
+}
 
+void FrmMain::showTestStep(const TestStep& step) {
     showTestPosition(m_test.position());
     // At the position after the last word the emptied input equals the empty word, so "OK!" is
     // spoken before the score comes.
     setText(txtInput, QString());
     setText(txtTestEng, QString());
-    if (step->finished) {
+    if (step.finished) {
         // Nothing is left to say or repeat: no repeat runs behind the score's boxes, however long
         // the learner reads them.
         m_ticks.abandon(TickGuard::Timer::Test);
@@ -140,8 +169,16 @@ void FrmMain::testEnter() {
     }
     setText(txtTestChn, chkHearingTicked() ? QString() : m_test.asked().chn);
 
-    if (step->finished) {
+    if (!step.finished) {
+        return;
+    }
+    if (reviewing()) {
+        endReview();
+    } else if (m_test.position() > 1) {
         ShowScore(m_test.rightCount(), m_test.position() - 1);
+    } else {
+        // Every word of the unit left the test as known: nothing was asked to score.
+        onCmdLearnClicked();
     }
 }
 

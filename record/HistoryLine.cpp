@@ -12,15 +12,21 @@ namespace xinghe {
 
 namespace {
 
-constexpr int FieldCount = 13;
-constexpr std::array<const char*, FieldCount> HeaderFields{"时间", "事件", "书号", "书名", "单元", "计划", "词数",
-                                                           "错词", "得分", "评语", "单词", "活动", "秒数"};
+// Lines of files begun before the answers were recorded have the first 13 fields.
+constexpr int FieldCount = 16;
+constexpr int OldFieldCount = 13;
+constexpr std::array<const char*, FieldCount> HeaderFields{"时间", "事件", "书号", "书名", "单元", "计划",
+                                                           "词数", "错词", "得分", "评语", "单词", "活动",
+                                                           "秒数", "结果", "评级", "次数"};
 // Indexed by the enums' values.
-constexpr std::array<const char*, 5> EventTexts{"学习", "测验", "加入难点", "移出难点", "用时"};
+constexpr std::array<const char*, 8> EventTexts{"学习", "测验", "加入难点", "移出难点",
+                                                "用时", "答题", "标为熟词", "取消熟词"};
+constexpr std::array<const char*, 3> OutcomeTexts{"对", "错", "看答案"};
 constexpr std::array<const char*, 2> PlanTexts{"用户自定", "系统引导"};
 constexpr std::array<const char*, 5> ActivityTexts{"背单词", "测验", "单词浏览", "后台朗读", "查读音"};
-// The unit field of the difficult-word section: its name.
+// The unit field of the difficult-word section and of a review: their names.
 const QByteArray HardSectionBytes = HardSectionName.toUtf8();
+const QByteArray ReviewUnitBytes = ReviewUnitName.toUtf8();
 
 // The most a count may say before the line is taken for damage: a unit holds at most 50 words.
 constexpr int MaxCount = 9999;
@@ -133,16 +139,19 @@ bool parse(QByteArrayView text, Line& line) {
     if (text.endsWith('\r')) {
         text.chop(1);
     }
-    std::array<QByteArrayView, FieldCount> f;
+    std::array<QByteArrayView, FieldCount> f{};
     const char* at = text.data();
     const char* const end = text.data() + text.size();
     for (int i = 0; i < FieldCount; ++i) {
         const char* tab = static_cast<const char*>(std::memchr(at, '\t', static_cast<size_t>(end - at)));
         if (tab == nullptr) {
-            if (i != FieldCount - 1) {
+            // The last field of the line, the 13th at least: an older file's lines end there, and
+            // the fields an event does not use may be left out.
+            if (i < OldFieldCount - 1) {
                 return false;
             }
-            tab = end;
+            f[static_cast<std::size_t>(i)] = QByteArrayView(at, end - at);
+            break;
         }
         f[static_cast<std::size_t>(i)] = QByteArrayView(at, tab - at);
         at = tab + 1;
@@ -160,6 +169,8 @@ bool parse(QByteArrayView text, Line& line) {
     line.bookName = f[3];
     if (f[4] == HardSectionBytes) {
         line.unit = HardSectionUnit;
+    } else if (f[4] == ReviewUnitBytes) {
+        line.unit = ReviewUnit;
     } else if (!number(f[4], line.unit) || line.unit < 1 || line.unit > MaxNumber) {
         return false;
     }
@@ -167,6 +178,12 @@ bool parse(QByteArrayView text, Line& line) {
     line.grade = line.word = {};
     line.activity = Activity::Learn;
     line.seconds = 0;
+    line.reviewGrade = line.timesSaid = 0;
+    // A review is a test of the words due: only tests, their answers and their time happen in it.
+    if (line.unit == ReviewUnit && line.kind != StudyEvent::Test && line.kind != StudyEvent::Answer &&
+        line.kind != StudyEvent::TimeSpent) {
+        return false;
+    }
     switch (line.kind) {
     case StudyEvent::LearnPass:
         return number(f[6], line.words) && line.words <= MaxCount;
@@ -188,6 +205,22 @@ bool parse(QByteArrayView text, Line& line) {
         line.seconds = seconds;
         return true;
     }
+    case StudyEvent::Answer: {
+        const int outcome = indexOf(OutcomeTexts, f[13]);
+        int seconds = 0;
+        line.word = f[10];
+        if (line.word.isEmpty() || outcome < 0 || !number(f[12], seconds) || !number(f[14], line.reviewGrade) ||
+            line.reviewGrade < 1 || line.reviewGrade > 4 || !number(f[15], line.timesSaid) || line.timesSaid < 1) {
+            return false;
+        }
+        line.outcome = static_cast<AnswerOutcome>(outcome);
+        line.seconds = seconds;
+        return true;
+    }
+    case StudyEvent::KnownAdded:
+    case StudyEvent::KnownRemoved:
+        line.word = f[10];
+        return !line.word.isEmpty();
     }
     return false;
 }
@@ -259,6 +292,29 @@ HistoryEvent HardWordEvent(const QDateTime& when, const StudyPlace& place, bool 
     return e;
 }
 
+HistoryEvent AnswerEvent(const QDateTime& when, const StudyPlace& place, const QString& word, AnswerOutcome outcome,
+                         Grade grade, qint64 seconds, int timesSaid) {
+    HistoryEvent e;
+    e.when = when;
+    e.kind = StudyEvent::Answer;
+    e.place = place;
+    e.word = word;
+    e.outcome = outcome;
+    e.reviewGrade = static_cast<int>(grade);
+    e.seconds = seconds;
+    e.timesSaid = timesSaid;
+    return e;
+}
+
+HistoryEvent KnownWordEvent(const QDateTime& when, const StudyPlace& place, const QString& word, bool known) {
+    HistoryEvent e;
+    e.when = when;
+    e.kind = known ? StudyEvent::KnownAdded : StudyEvent::KnownRemoved;
+    e.place = place;
+    e.word = word;
+    return e;
+}
+
 HistoryEvent TimeSpentEvent(const QDateTime& when, const StudyPlace& place, Activity activity, qint64 seconds) {
     HistoryEvent e;
     e.when = when;
@@ -302,7 +358,9 @@ QByteArray FormatHistoryLine(const HistoryEvent& e) {
     out += '\t';
     appendEscaped(out, e.place.bookName);
     out += '\t';
-    out += e.place.unit == HardSectionUnit ? HardSectionBytes : QByteArray::number(e.place.unit);
+    out += e.place.unit == HardSectionUnit ? HardSectionBytes
+           : e.place.unit == ReviewUnit    ? ReviewUnitBytes
+                                           : QByteArray::number(e.place.unit);
     out += '\t';
     out += PlanTexts[static_cast<std::size_t>(e.place.plan)];
     out += '\t';
@@ -323,16 +381,30 @@ QByteArray FormatHistoryLine(const HistoryEvent& e) {
         appendEscaped(out, e.grade);
     }
     out += '\t';
-    if (e.kind == StudyEvent::HardAdded || e.kind == StudyEvent::HardRemoved) {
+    const bool answer = e.kind == StudyEvent::Answer;
+    if (e.kind == StudyEvent::HardAdded || e.kind == StudyEvent::HardRemoved || answer ||
+        e.kind == StudyEvent::KnownAdded || e.kind == StudyEvent::KnownRemoved) {
         appendEscaped(out, e.word);
     }
     out += '\t';
     if (e.kind == StudyEvent::TimeSpent) {
         out += ActivityTexts[static_cast<std::size_t>(e.activity)];
-        out += '\t';
+    }
+    out += '\t';
+    if (e.kind == StudyEvent::TimeSpent || answer) {
         out += QByteArray::number(e.seconds);
-    } else {
+    }
+    out += '\t';
+    if (answer) {
+        // An outcome the reader would not take back writes an empty field: the line is refused.
+        const auto outcome = static_cast<std::size_t>(e.outcome);
+        out += outcome < OutcomeTexts.size() ? OutcomeTexts[outcome] : "";
         out += '\t';
+        out += QByteArray::number(e.reviewGrade);
+        out += '\t';
+        out += QByteArray::number(e.timesSaid);
+    } else {
+        out += "\t\t";
     }
     return out + '\n';
 }

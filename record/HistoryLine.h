@@ -29,6 +29,9 @@ struct Line {
     QByteArrayView word;
     Activity activity = Activity::Learn;
     qint64 seconds = 0;
+    AnswerOutcome outcome = AnswerOutcome::Right;
+    int reviewGrade = 0;
+    int timesSaid = 0;
 };
 
 // One line without its line feed (a carriage return before it is allowed). False for a damaged line.

@@ -137,6 +137,9 @@ class EventMaker {
         e.word = historyline::unescape(line.word);
         e.activity = line.activity;
         e.seconds = line.seconds;
+        e.outcome = line.outcome;
+        e.reviewGrade = line.reviewGrade;
+        e.timesSaid = line.timesSaid;
         m_events.append(std::move(e));
     }
 

@@ -49,6 +49,11 @@ class Summer {
     explicit Summer(QDate today) { m_s.today = today; }
 
     void operator()(const historyline::Line& line) {
+        // The answers and known words are the review's: the summary counts tests whole.
+        if (line.kind == StudyEvent::Answer || line.kind == StudyEvent::KnownAdded ||
+            line.kind == StudyEvent::KnownRemoved) {
+            return;
+        }
         BookSums& book = m_books[line.bookNo];
         if (book.name != line.bookName) {
             book.name = line.bookName.toByteArray();
@@ -66,6 +71,15 @@ class Summer {
             m_s.secondsInAll += line.seconds;
             return;
         }
+        if (line.kind == StudyEvent::Test) {
+            day.tested += line.words;
+            day.wrong += line.wrong;
+            ++day.tests;
+            m_s.wordsTestedInAll += line.words;
+            if (line.unit == ReviewUnit) {
+                return; // a review counts as a test of its day, of no unit of a book
+            }
+        }
         UnitRecord& unit = book.units.try_emplace(unitOrder(line.unit)).first->second;
         unit.unit = line.unit;
         if (line.kind == StudyEvent::LearnPass) {
@@ -74,10 +88,6 @@ class Summer {
             m_s.wordsLearnedInAll += line.words;
             unit.learned = true;
         } else {
-            day.tested += line.words;
-            day.wrong += line.wrong;
-            ++day.tests;
-            m_s.wordsTestedInAll += line.words;
             unit.tested = true;
             unit.passed = unit.passed || ScoreTest(line.words - line.wrong, line.words).passed;
             unit.bestScore = std::max(unit.bestScore, line.score);

@@ -40,6 +40,9 @@ class BookWords {
     QList<DataError> m_problems;
 };
 
+// A review asks at most as many words as a unit of the bundled books holds.
+inline constexpr int ReviewWordCount = 30;
+
 /** The words of a review, each with the book its meaning comes from. */
 struct ReviewWords {
     UnitWords words;

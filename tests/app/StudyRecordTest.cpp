@@ -57,7 +57,7 @@ QStringList recordLines(const StudyWindow& w) {
 // A line of 2026-03-29 at UTC+8, the fake clock's day: the time, then the fields from 事件 on
 // (the rest empty).
 QString line(const char* time, QStringList fields) {
-    while (fields.size() < 12) {
+    while (fields.size() < 15) {
         fields.append(QString());
     }
     return QStringLiteral("2026-03-29T%1+08:00\t").arg(QLatin1String(time)) + fields.join(QLatin1Char('\t'));
@@ -65,6 +65,12 @@ QString line(const char* time, QStringList fields) {
 
 template <typename... Texts> QStringList fields(const Texts&... texts) {
     return {QString::fromUtf8(texts)...};
+}
+
+// An answer's line: the word, its outcome and grade, said once, no time taken (the clock stands).
+QString answered(const char* unit, const char* plan, const char* word, const char* outcome, const char* grade) {
+    return line("09:00:00",
+                fields("答题", "1", "测试书", unit, plan, "", "", "", "", word, "", "0", outcome, grade, "1"));
 }
 
 // Types each shown word and presses Enter until the unit's order is done and its question comes.
@@ -129,7 +135,9 @@ class StudyRecordTest : public QObject {
         QTest::addRow("unit_one_wrong")
             << QList<Unit>{DataFolderBuilder::words(3)} << Unit{} << 1 << QByteArray()
             << QStringList{QStringLiteral("w1"), QStringLiteral("x"), QStringLiteral("w3")}
-            << QStringList{line("09:00:00", fields("加入难点", "1", "测试书", "1", "用户自定", "", "", "", "", "w2")),
+            << QStringList{answered("1", "用户自定", "w1", "对", "3"),
+                           line("09:00:00", fields("加入难点", "1", "测试书", "1", "用户自定", "", "", "", "", "w2")),
+                           answered("1", "用户自定", "w2", "错", "1"), answered("1", "用户自定", "w3", "对", "3"),
                            line("09:00:00", fields("测验", "1", "测试书", "1", "用户自定", "3", "1", "67") << Grade67)};
 
         // A wrong answer to a word already in the section adds nothing, so it has no line.
@@ -141,14 +149,19 @@ class StudyRecordTest : public QObject {
             << QStringList{QStringLiteral("alpha"), QStringLiteral("bet"), QStringLiteral("gamma")}
             << QStringList{
                    line("09:00:00", fields("移出难点", "1", "测试书", "难点", "用户自定", "", "", "", "", "alpha")),
+                   answered("难点", "用户自定", "alpha", "对", "3"),
+                   answered("难点", "用户自定", "beta", "错", "1"),
                    line("09:00:00", fields("移出难点", "1", "测试书", "难点", "用户自定", "", "", "", "", "gamma")),
+                   answered("难点", "用户自定", "gamma", "对", "3"),
                    line("09:00:00", fields("测验", "1", "测试书", "难点", "用户自定", "3", "1", "67") << Grade67)};
 
         // The pass moves the guided plan on to unit 2: the line keeps the unit tested.
         QTest::addRow("guided_pass") << QList<Unit>{DataFolderBuilder::words(2), DataFolderBuilder::words(2, 3)}
                                      << Unit{} << 1 << QByteArray("1,2,2,2,2,1")
                                      << QStringList{QStringLiteral("w1"), QStringLiteral("w2")}
-                                     << QStringList{line("09:00:00",
+                                     << QStringList{answered("1", "系统引导", "w1", "对", "3"),
+                                                    answered("1", "系统引导", "w2", "对", "3"),
+                                                    line("09:00:00",
                                                          fields("测验", "1", "测试书", "1", "系统引导", "2", "0", "100")
                                                              << Grade100)};
     }
@@ -294,8 +307,8 @@ class StudyRecordTest : public QObject {
         QTest::mouseClick(w.window->windowHandle(), Qt::RightButton, {}, QPoint(px(3360), px(480)));
         QMenu* menu = shownMenu(w);
         QVERIFY(menu != nullptr);
-        QCOMPARE(menu->actions().size(), 1);
-        QAction* entry = menu->actions().first();
+        QAction* entry = w.window->findChild<QAction*>(QStringLiteral("mnuHistory"));
+        QVERIFY(menu->actions().contains(entry));
         QCOMPARE(entry->text(), QStringLiteral("学习记录…"));
         QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F2));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());

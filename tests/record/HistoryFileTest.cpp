@@ -29,6 +29,7 @@ QDateTime at(int day, int hour, int minute, const QTimeZone& zone = Shanghai) {
 
 const StudyPlace Unit3{2, QStringLiteral("高考词汇"), 3, StudyPlan::Guided};
 const StudyPlace Hard{2, QStringLiteral("高考词汇"), HardSectionUnit, StudyPlan::OwnChoice};
+const StudyPlace Review{2, QStringLiteral("高考词汇"), ReviewUnit, StudyPlan::Guided};
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -83,19 +84,31 @@ class HistoryFileTest : public QObject {
             HardWordEvent(at(28, 9, 11), Unit3, true, QStringLiteral("abandon")),
             HardWordEvent(at(28, 9, 12), Hard, false, QStringLiteral("abandon")),
             TimeSpentEvent(at(28, 9, 13), Unit3, Activity::ReadAloud, 754),
+            AnswerEvent(at(28, 9, 14), Unit3, QStringLiteral("abandon"), AnswerOutcome::Revealed, Grade::Again, 7, 3),
+            AnswerEvent(at(28, 9, 15), Review, QStringLiteral("abandon"), AnswerOutcome::Right, Grade::Hard, 4, 2),
+            TestEvent(at(28, 9, 16), Review, 1, 0, 100, QStringLiteral("恭喜您！成绩优秀，达到100分。您是最棒的！")),
+            KnownWordEvent(at(28, 9, 17), Unit3, QStringLiteral("abandon"), true),
+            KnownWordEvent(at(28, 9, 18), Hard, QStringLiteral("abandon"), false),
         };
         for (const HistoryEvent& e : events) {
             QCOMPARE(outcome(AppendHistoryEvent(m_dir.path(), e)), QStringLiteral("ok"));
         }
 
         const QByteArray expected =
-            QStringLiteral("时间\t事件\t书号\t书名\t单元\t计划\t词数\t错词\t得分\t评语\t单词\t活动\t秒数\n"
-                           "2026-03-28T09:00:05+08:00\t学习\t2\t高考词汇\t3\t系统引导\t20\t\t\t\t\t\t\n"
-                           "2026-03-28T09:10:05+08:00\t测验\t2\t高考词汇\t3\t系统引导\t20\t3\t85\t"
-                           "恭喜您！成绩良好，达到85分。不要骄傲噢！\t\t\t\n"
-                           "2026-03-28T09:11:05+08:00\t加入难点\t2\t高考词汇\t3\t系统引导\t\t\t\t\tabandon\t\t\n"
-                           "2026-03-28T09:12:05+08:00\t移出难点\t2\t高考词汇\t难点\t用户自定\t\t\t\t\tabandon\t\t\n"
-                           "2026-03-28T09:13:05+08:00\t用时\t2\t高考词汇\t3\t系统引导\t\t\t\t\t\t后台朗读\t754\n")
+            QStringLiteral(
+                "时间\t事件\t书号\t书名\t单元\t计划\t词数\t错词\t得分\t评语\t单词\t活动\t秒数\t结果\t评级\t次数\n"
+                "2026-03-28T09:00:05+08:00\t学习\t2\t高考词汇\t3\t系统引导\t20\t\t\t\t\t\t\t\t\t\n"
+                "2026-03-28T09:10:05+08:00\t测验\t2\t高考词汇\t3\t系统引导\t20\t3\t85\t"
+                "恭喜您！成绩良好，达到85分。不要骄傲噢！\t\t\t\t\t\t\n"
+                "2026-03-28T09:11:05+08:00\t加入难点\t2\t高考词汇\t3\t系统引导\t\t\t\t\tabandon\t\t\t\t\t\n"
+                "2026-03-28T09:12:05+08:00\t移出难点\t2\t高考词汇\t难点\t用户自定\t\t\t\t\tabandon\t\t\t\t\t\n"
+                "2026-03-28T09:13:05+08:00\t用时\t2\t高考词汇\t3\t系统引导\t\t\t\t\t\t后台朗读\t754\t\t\t\n"
+                "2026-03-28T09:14:05+08:00\t答题\t2\t高考词汇\t3\t系统引导\t\t\t\t\tabandon\t\t7\t看答案\t1\t3\n"
+                "2026-03-28T09:15:05+08:00\t答题\t2\t高考词汇\t复习\t系统引导\t\t\t\t\tabandon\t\t4\t对\t2\t2\n"
+                "2026-03-28T09:16:05+08:00\t测验\t2\t高考词汇\t复习\t系统引导\t1\t0\t100\t"
+                "恭喜您！成绩优秀，达到100分。您是最棒的！\t\t\t\t\t\t\n"
+                "2026-03-28T09:17:05+08:00\t标为熟词\t2\t高考词汇\t3\t系统引导\t\t\t\t\tabandon\t\t\t\t\t\n"
+                "2026-03-28T09:18:05+08:00\t取消熟词\t2\t高考词汇\t难点\t用户自定\t\t\t\t\tabandon\t\t\t\t\t\n")
                 .toUtf8();
         QCOMPARE(readAll(path()), expected);
 
@@ -118,12 +131,15 @@ class HistoryFileTest : public QObject {
             QCOMPARE(got.word, want.word);
             QCOMPARE(got.activity, want.activity);
             QCOMPARE(got.seconds, want.seconds);
+            QCOMPARE(got.outcome, want.outcome);
+            QCOMPARE(got.reviewGrade, want.reviewGrade);
+            QCOMPARE(got.timesSaid, want.timesSaid);
         }
     }
 
     // A word book's words and meanings may hold tabs, line breaks and backslashes; none of them
     // may break the line or shift a column.
-    void escaping_keepsOneLineOfThirteenFields_data() {
+    void escaping_keepsOneLineOfSixteenFields_data() {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QByteArray>("written");
         QTest::addRow("tab") << QStringLiteral("a\tb") << QByteArray("a\\tb");
@@ -134,7 +150,7 @@ class HistoryFileTest : public QObject {
         QTest::addRow("chinese_and_quotes") << QStringLiteral("“难”?*&") << QStringLiteral("“难”?*&").toUtf8();
     }
 
-    void escaping_keepsOneLineOfThirteenFields() {
+    void escaping_keepsOneLineOfSixteenFields() {
         QFETCH(QString, word);
         QFETCH(QByteArray, written);
         StudyPlace place = Unit3;
@@ -144,7 +160,7 @@ class HistoryFileTest : public QObject {
         const QByteArray line = FormatHistoryLine(e);
         QCOMPARE(line.count('\n'), 1);
         QVERIFY(line.endsWith('\n'));
-        QCOMPARE(line.count('\t'), 12);
+        QCOMPARE(line.count('\t'), 15);
         QCOMPARE(line.split('\t').at(10), written);
 
         QVERIFY(AppendHistoryEvent(m_dir.path(), e).ok());
@@ -190,11 +206,26 @@ class HistoryFileTest : public QObject {
             << QStringLiteral("2026-03-28T09:11:05+08:00\t加入难点\t2\t书\t3\t系统引导\t\t\t\t\t\t\t");
         QTest::addRow("time_without_seconds")
             << QStringLiteral("2026-03-28T09:13:05+08:00\t用时\t2\t书\t3\t系统引导\t\t\t\t\t\t测验\t");
+        const QString answer =
+            QStringLiteral("2026-03-28T09:14:05+08:00\t答题\t2\t书\t3\t系统引导\t\t\t\t\tabandon\t\t7\t错\t1\t3");
+        QTest::addRow("good_answer_for_comparison") << answer;
+        QTest::addRow("answer_without_word") << QString(answer).replace(QStringLiteral("abandon"), QString());
+        QTest::addRow("answer_of_no_outcome")
+            << QString(answer).replace(QStringLiteral("\t错\t"), QStringLiteral("\t好\t"));
+        QTest::addRow("answer_grade_0") << QString(answer).replace(QStringLiteral("错\t1"), QStringLiteral("错\t0"));
+        QTest::addRow("answer_grade_5") << QString(answer).replace(QStringLiteral("错\t1"), QStringLiteral("错\t5"));
+        QTest::addRow("answer_never_said")
+            << QString(answer).replace(QStringLiteral("\t1\t3"), QStringLiteral("\t1\t0"));
+        QTest::addRow("answer_of_an_older_file") << answer.left(answer.indexOf(QStringLiteral("\t错")));
+        QTest::addRow("known_without_word")
+            << QStringLiteral("2026-03-28T09:17:05+08:00\t标为熟词\t2\t书\t3\t系统引导\t\t\t\t\t\t\t");
+        QTest::addRow("review_of_a_learn_pass")
+            << QStringLiteral("2026-03-27T08:00:00+08:00\t学习\t1\tb\t复习\t用户自定\t5\t\t\t\t\t\t");
     }
 
     void damagedLine_skippedAndCounted() {
         QFETCH(QString, line);
-        const bool good = QByteArray(QTest::currentDataTag()) == "good_line_for_comparison";
+        const bool good = QByteArray(QTest::currentDataTag()).startsWith("good_");
         const QByteArray ok = QByteArrayLiteral("2026-03-27T08:00:00+08:00\t学习\t1\tb\t1\t用户自定\t5\t\t\t\t\t\t\n");
         const HistoryRead read = ParseHistory(HistoryHeaderLine() + ok + line.toUtf8() + '\n' + ok);
         QCOMPARE(read.damagedLines, good ? 0 : 1);

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/WordList.h"
+#include "support/ListsOfOtherPrograms.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace xinghe::lists;
+using xinghe::test::SpreadsheetAnki;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -163,6 +165,17 @@ void WordListImportTest::reads_data() {
         << QString() << u"anki"_s << u"UTF-8"_s << u"[六级::Unit 1]apple=苹果 | [六级::Unit 2]pear=梨"_s;
     QTest::addRow("anki_comma_html_false") << QByteArrayLiteral("#separator:comma\n#html:false\napple,<苹果>&amp;\n")
                                            << QString() << u"anki"_s << u"UTF-8"_s << u"apple=<苹果>&amp;"_s;
+    // Header lines padded by a spreadsheet: names, flags and column numbers lose the padding as
+    // Anki cuts it; the column names are free-form and keep their separators.
+    QTest::addRow("anki_saved_by_a_spreadsheet")
+        << SpreadsheetAnki << QString() << u"anki"_s << u"UTF-8"_s
+        << u"abandon=vt. 放弃；抛弃;ability=n. 能力；才能;absence=n. 缺席, 不在;absorb=vt. 吸收；吸引/vt. 使专心"_s;
+    QTest::addRow("anki_padded_literal_separator")
+        << QByteArrayLiteral("#separator:;;;\n#html:true;;\napple;<b>苹果</b>;\n") << QString() << u"anki"_s
+        << u"UTF-8"_s << u"apple=苹果"_s;
+    QTest::addRow("anki_padded_column_names_kept_whole")
+        << QByteArrayLiteral("#separator:Comma,,\n#columns:释义,单词,\n圆周率,3.14,\n") << QString() << u"anki"_s
+        << u"UTF-8"_s << u"3.14=圆周率"_s;
     QTest::addRow("anki_older_without_header") << QByteArrayLiteral("apple\t<b>苹果</b>\t\npear\t梨&nbsp;子\tfruit\n")
                                                << QString() << u"anki"_s << u"UTF-8"_s << u"apple=苹果;pear=梨 子"_s;
 

@@ -248,6 +248,7 @@ Result<PreparedBook> PrepareBook(const QByteArray& bytes, const QString& listNam
     report.format = list->format;
     report.encoding = list->encoding;
     report.merged = list->merged;
+    report.reverseCards = list->reverseCards;
     for (const lists::Remark& remark : list->skipped) {
         report.skipped.append(remark.text);
     }

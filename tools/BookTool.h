@@ -42,6 +42,7 @@ struct ImportReport {
     lists::Format format = lists::Format::Tsv;
     QString encoding;
     int merged = 0;        // entries merged into an earlier entry of the same English word
+    int reverseCards = 0;  // Mnemosyne's cards from a meaning to its word, left out
     QStringList skipped;   // rows or entries left out, each with its line and why
     QStringList notJoined; // merged entries whose meaning did not fit beside the first one
     QStringList replaced;  // with `lossy`: every character replaced or dropped, with its line

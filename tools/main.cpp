@@ -296,6 +296,9 @@ void TellImport(const BookTool::AddedBook& added, const QString& title) {
                  .arg(lists::FormatName(report.format), report.encoding)
                  .arg(report.merged)
                  .arg(report.skipped.size());
+    if (report.reverseCards > 0) {
+        Out() << QStringLiteral("，反向卡片 %1 张").arg(report.reverseCards);
+    }
     if (!report.replaced.isEmpty()) {
         Out() << QStringLiteral("，替换或删去字符 %1 个").arg(report.replaced.size());
     }

@@ -22,4 +22,15 @@ inline const QByteArray SpreadsheetAnki = QByteArrayLiteral("\xEF\xBB\xBF"
                                                             "absence,\"n. 缺席, 不在\",六级\r\n"
                                                             "absorb,\"vt. 吸收；吸引\nvt. 使专心\",六级\r\n");
 
+// Mnemosyne 2's export of cards as tab-separated text (Windows: CR LF): a line a card, question
+// and answer, a line break in a field as <br>. Cards "front-to-back and back-to-front" come as
+// two lines, the word's and the meaning's; "abnormal" is a card one way only.
+inline const QByteArray MnemosyneBothWays = QByteArrayLiteral("abandon\tvt. 放弃；抛弃<br>n. 放任\r\n"
+                                                              "vt. 放弃；抛弃<br>n. 放任\tabandon\r\n"
+                                                              "ability\tn. 能力；才能\r\n"
+                                                              "n. 能力；才能\tability\r\n"
+                                                              "abnormal\ta. 反常的，不正常的\r\n"
+                                                              "aboard\tad. 在船(车)上；上船\r\n"
+                                                              "ad. 在船(车)上；上船\taboard\r\n");
+
 } // namespace xinghe::test

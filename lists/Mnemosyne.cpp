@@ -47,7 +47,7 @@ ListResult<RawList> ReadMnemosyne(const DecodedText& text, const ImportOptions& 
     }
     Columns pair{0, 1, -1};
     if (!pairs.isEmpty() && chosen.english < 0 && chosen.meaning < 0) {
-        if (auto guessed = GuessColumns(pairs, {0, 1}, {}); guessed.ok()) {
+        if (auto guessed = GuessColumns(pairs, {0, 1}, {}, {}); guessed.ok()) {
             pair = *guessed;
         }
     }

@@ -272,7 +272,18 @@ void WordListImportTest::refuses_namingLine_data() {
     // Other programs' files
     QTest::addRow("csv_quote_left_open") << QByteArrayLiteral("apple,苹果\npear,\"梨\nplum,李\n") << QString()
                                          << u"第 2 行：引号没有结束"_s;
-    QTest::addRow("csv_no_meaning_column") << QByteArrayLiteral("apple\npear\n") << QString() << u"找不到中文释义列"_s;
+    // Without a meaning column the message says how to name one.
+    QTest::addRow("csv_no_meaning_column")
+        << QByteArrayLiteral("apple\npear\n") << QString()
+        << u"找不到中文释义列：除英文单词列外没有一列含有汉字；请用 --meaning N 指定释义所在的列（从 1 起的列号）"_s;
+    QTest::addRow("anki_no_meaning_column") << QByteArrayLiteral("#separator:tab\napple\t1\n") << QString()
+                                            << u"找不到中文释义列：除英文单词列外没有一列含有汉字；请用 --meaning N"_s;
+    QTest::addRow("kvtml_no_meaning_language")
+        << Kvtml(Identifier(0, u"English"_s, u"en"_s) + Identifier(1, u"Pinyin"_s),
+                 KvEntry(0, u"apple"_s, u"pingguo"_s))
+        << QString()
+        << u"找不到中文释义列：除英文单词列外没有一列含有汉字；请用 --meaning 指定释义的语言"
+           u"（编号、名称或代码；文件中有：0 English、1 Pinyin）"_s;
     QTest::addRow("csv_no_english_column")
         << QByteArrayLiteral("苹果,梨\n桃,李\n") << QString() << u"找不到英文单词列"_s;
     QTest::addRow("csv_line_break_in_word") << QByteArrayLiteral("apple,苹果\n\"pe\nar\",梨\n") << QString()

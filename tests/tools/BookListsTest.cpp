@@ -258,7 +258,9 @@ void BookListsTest::add_refusesWhatABookCannotHold_data() {
     QTest::addRow("no_english_column") << QByteArrayLiteral("甲,乙\n苹果,梨\n") << QStringLiteral("csv")
                                        << QStringList{} << QStringLiteral("找不到英文单词列");
     QTest::addRow("no_meaning_column") << QByteArrayLiteral("apple,1\npear,2\n") << QStringLiteral("csv")
-                                       << QStringList{} << QStringLiteral("找不到中文释义列");
+                                       << QStringList{}
+                                       << QStringLiteral("找不到中文释义列：除英文单词列外没有一列含有汉字；"
+                                                         "请用 --meaning N 指定释义所在的列（从 1 起的列号）");
     QTest::addRow("column_beyond_the_sheet") << QByteArrayLiteral("apple,苹果\n") << QStringLiteral("csv")
                                              << QStringList{QStringLiteral("--english"), QStringLiteral("1"),
                                                             QStringLiteral("--meaning"), QStringLiteral("3")}

@@ -126,6 +126,13 @@ struct Listing {
 
 Result<Listing> ListBooks(const QString& dir);
 
+/**
+ * The number of the book that `book` names on the command line: a number from 1 to the count of
+ * books first, then a title exactly as `list` shows it. A title two books share is an error naming
+ * both; a number past the last book that is no title is returned, for the reader to refuse.
+ */
+Result<int> FindBook(const QString& dir, const QString& book);
+
 struct DumpRow {
     int unit = 0; // units count from 1, or HardSectionUnit
     WordEntry entry;

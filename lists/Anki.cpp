@@ -26,6 +26,32 @@ const QStringList AnkiKeys{
     QStringLiteral("notetype column"), QStringLiteral("deck column"), QStringLiteral("tags column"),
     QStringLiteral("guid column"),     QStringLiteral("if matches")};
 
+// Values that are text of the learner's own (tags, column names, a note type's or deck's name, a
+// phrase like "keep current"): they may hold separators and are taken whole.
+const QStringList FreeFormKeys{QStringLiteral("tags"), QStringLiteral("columns"), QStringLiteral("notetype"),
+                               QStringLiteral("deck"), QStringLiteral("if matches")};
+
+/**
+ * A header line typed into a sheet and saved as CSV by Excel or WPS comes padded to the sheet's
+ * width: "#separator:Comma,,", "#html:false,,", "#tags column:3,,". Anki cuts the padding from
+ * every value but the free-form ones: the value ends before the first character after its first
+ * that is no ASCII letter or digit, so "," alone still names the comma. Spaces before a value do
+ * not count as its first character, as the rest of the header reading trims them.
+ */
+QString WithoutSpreadsheetPadding(const QString& value) {
+    qsizetype first = 0;
+    while (first + 1 < value.size() && value.at(first).isSpace()) {
+        ++first;
+    }
+    for (qsizetype i = first + 1; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) {
+            return value.sliced(first, i - first);
+        }
+    }
+    return value.sliced(first);
+}
+
 AnkiHeader ReadAnkiHeader(QByteArrayView utf8) {
     AnkiHeader header;
     while (header.bytes < utf8.size() && utf8[header.bytes] == '#') {
@@ -38,7 +64,8 @@ AnkiHeader ReadAnkiHeader(QByteArrayView utf8) {
         if (const qsizetype colon = line.indexOf(QLatin1Char(':')); colon > 0) {
             const QString key = line.first(colon).trimmed().toLower();
             if (AnkiKeys.contains(key)) {
-                header.values.insert(key, line.sliced(colon + 1));
+                const QString value = line.sliced(colon + 1);
+                header.values.insert(key, FreeFormKeys.contains(key) ? value : WithoutSpreadsheetPadding(value));
             }
         }
         header.bytes = end;

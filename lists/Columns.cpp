@@ -133,7 +133,8 @@ bool HasChinese(QStringView text) {
     return false;
 }
 
-ListResult<Columns> GuessColumns(const QList<QStringList>& rows, const QList<int>& allowed, Columns known) {
+ListResult<Columns> GuessColumns(const QList<QStringList>& rows, const QList<int>& allowed, Columns known,
+                                 const QString& nameTheMeaning) {
     struct Counts {
         int english = 0;
         int chinese = 0;
@@ -194,7 +195,8 @@ ListResult<Columns> GuessColumns(const QList<QStringList>& rows, const QList<int
     if (known.meaning < 0) {
         known.meaning = best(&Counts::chinese);
         if (known.meaning < 0) {
-            return ListError{QStringLiteral("找不到中文释义列：除英文单词列外没有一列含有汉字")};
+            return ListError{QStringLiteral("找不到中文释义列：除英文单词列外没有一列含有汉字") +
+                             (nameTheMeaning.isEmpty() ? QString() : QStringLiteral("；") + nameTheMeaning)};
         }
     }
     if (known.partOfSpeech < 0) {
@@ -268,7 +270,7 @@ ListResult<Columns> FindColumns(const QList<ColumnRole>& roles, const QList<QStr
             allowed.append(column); // named on the command line, perhaps a column with another name
         }
     }
-    return GuessColumns(rows, allowed, columns);
+    return GuessColumns(rows, allowed, columns, QStringLiteral("请用 --meaning N 指定释义所在的列（从 1 起的列号）"));
 }
 
 QString Cell(const QStringList& cells, int column) {

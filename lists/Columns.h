@@ -34,9 +34,11 @@ struct Columns {
  * the one whose cells most often hold Latin letters and no Chinese (phonetic spellings and parts
  * of speech do not count), the meaning column the one whose cells most often hold Chinese, a
  * part-of-speech column one whose cells are mostly abbreviations like "n." or "vt.". Only
- * `allowed` columns are looked at. No English or no meaning column is an error.
+ * `allowed` columns are looked at. No English or no meaning column is an error; the error for the
+ * meaning column ends in `nameTheMeaning`, which says how the command line names one.
  */
-ListResult<Columns> GuessColumns(const QList<QStringList>& rows, const QList<int>& allowed, Columns known);
+ListResult<Columns> GuessColumns(const QList<QStringList>& rows, const QList<int>& allowed, Columns known,
+                                 const QString& nameTheMeaning);
 
 // A column named on the command line: a number from 1 up to `count`, or an error.
 ListResult<int> ColumnNumber(const QString& text, int count, const QString& what);

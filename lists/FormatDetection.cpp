@@ -7,6 +7,9 @@
 #include "Readers.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <utility>
 
 namespace xinghe::lists {
 
@@ -18,6 +21,23 @@ constexpr int FormatSampleRows = 20;
 bool StartsLikeXml(QByteArrayView utf8) {
     const QByteArrayView start = utf8.trimmed();
     return start.startsWith("<?xml") || start.startsWith("<kvtml") || start.startsWith("<!DOCTYPE");
+}
+
+// Whether the rows hold a card of Mnemosyne's both ways, "meaning<TAB>word", beside its word's card
+// "word<TAB>meaning": Mnemosyne exports every card, and these two lines are one word.
+bool HoldsReverseCards(const QList<CsvRow>& rows) {
+    QSet<std::pair<QString, QString>> pairs;
+    for (const CsvRow& row : rows) {
+        if (row.cells.size() == 2) {
+            pairs.insert({row.cells.at(0), row.cells.at(1)});
+        }
+    }
+    for (const auto& [front, back] : std::as_const(pairs)) {
+        if (HasChinese(front) && !HasChinese(back) && pairs.contains({back, front})) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -41,14 +61,18 @@ Format DetectFormat(const DecodedText& text, const QString& fileName) {
     if (suffix == QLatin1String("csv") || DetectDelimiter(text.utf8) != '\t') {
         return Format::Csv;
     }
-    // Tab-separated: HTML is an older Anki export without a header; quotes or a header row are a
-    // sheet; two fields a line the book tool's own layout; varying two to four fields Mnemosyne.
+    // Tab-separated: a card and its reverse card are Mnemosyne's export; HTML is an older Anki
+    // export without a header; quotes or a header row are a sheet; two fields a line the book
+    // tool's own layout; varying two to four fields Mnemosyne.
     CsvOptions sample;
     sample.delimiter = '\t';
     sample.maxRows = FormatSampleRows;
     auto rows = ReadCsvRows(text.utf8, sample);
     if (!rows.ok() || rows->isEmpty()) {
         return Format::Csv;
+    }
+    if (HoldsReverseCards(*rows)) {
+        return Format::Mnemosyne;
     }
     const qsizetype sampleEnd = qMin(text.utf8.size(), qsizetype(64 * 1024));
     const QString head = QString::fromUtf8(QByteArrayView(text.utf8).first(sampleEnd));

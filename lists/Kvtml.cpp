@@ -152,6 +152,18 @@ bool NameIs(const QString& name, std::initializer_list<const char16_t*> names) {
     return false;
 }
 
+// Languages as a message lists them, with the names the file gives them: "0 English、1 Chinese、2".
+QString LanguageNames(const Document& document, const QList<int>& ids) {
+    QStringList names;
+    for (const int id : ids) {
+        const auto identifier = std::find_if(document.identifiers.cbegin(), document.identifiers.cend(),
+                                             [id](const Identifier& known) { return known.id == id; });
+        names.append(identifier == document.identifiers.cend() ? QString::number(id)
+                                                               : QStringLiteral("%1 %2").arg(id).arg(identifier->name));
+    }
+    return names.join(QStringLiteral("、"));
+}
+
 // The language `text` names: an identifier's id, name or locale.
 ListResult<int> NamedLanguage(const Document& document, const QString& text, const QString& what) {
     for (const Identifier& identifier : document.identifiers) {
@@ -165,12 +177,12 @@ ListResult<int> NamedLanguage(const Document& document, const QString& text, con
             return identifier.id;
         }
     }
-    QStringList known;
+    QList<int> ids;
     for (const Identifier& identifier : document.identifiers) {
-        known.append(QStringLiteral("%1 %2").arg(identifier.id).arg(identifier.name));
+        ids.append(identifier.id);
     }
     return ListError{QStringLiteral("%1：KVTML 文件中没有编号、名称或语言代码为“%2”的语言（有：%3）")
-                         .arg(what, text, known.join(QStringLiteral("、")))};
+                         .arg(what, text, LanguageNames(document, ids))};
 }
 
 // The columns of a document: identifier ids and translation ids, in order, at most MaxLanguages.
@@ -239,7 +251,9 @@ ListResult<Columns> ChooseLanguages(const Document& document, const ImportOption
     QList<int> columns(languages.size());
     std::iota(columns.begin(), columns.end(), 0);
     Columns known{int(languages.indexOf(chosen.english)), int(languages.indexOf(chosen.meaning)), -1};
-    auto guessed = GuessColumns(rows, columns, known);
+    auto guessed = GuessColumns(rows, columns, known,
+                                QStringLiteral("请用 --meaning 指定释义的语言（编号、名称或代码；文件中有：%1）")
+                                    .arg(LanguageNames(document, languages)));
     if (!guessed.ok()) {
         return guessed.error();
     }

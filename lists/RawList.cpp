@@ -60,27 +60,30 @@ std::optional<ListError> RawList::unstorable(QStringView english, QStringView me
     return std::nullopt;
 }
 
-std::optional<ListError> RawList::add(Group& group, QStringView english, QStringView meaning, int position) {
-    const QStringView word = english.trimmed();
-    QString text;
+QString MeaningText(QStringView meaning) {
     const bool clean = !meaning.contains(QLatin1Char('\n')) && !meaning.contains(QLatin1Char('\r')) &&
                        meaning.trimmed().size() == meaning.size();
     if (clean) {
-        text = meaning.toString();
-    } else {
-        // One line a line, trimmed, without blank lines.
-        for (QStringView line : meaning.split(QLatin1Char('\n'))) {
-            for (QStringView part : line.split(QLatin1Char('\r'))) {
-                part = part.trimmed();
-                if (!part.isEmpty()) {
-                    if (!text.isEmpty()) {
-                        text += QLatin1Char('\n');
-                    }
-                    text += part;
+        return meaning.toString();
+    }
+    QString text;
+    for (QStringView line : meaning.split(QLatin1Char('\n'))) {
+        for (QStringView part : line.split(QLatin1Char('\r'))) {
+            part = part.trimmed();
+            if (!part.isEmpty()) {
+                if (!text.isEmpty()) {
+                    text += QLatin1Char('\n');
                 }
+                text += part;
             }
         }
     }
+    return text;
+}
+
+std::optional<ListError> RawList::add(Group& group, QStringView english, QStringView meaning, int position) {
+    const QStringView word = english.trimmed();
+    QString text = MeaningText(meaning);
     if (word.isEmpty() && text.isEmpty()) {
         return std::nullopt;
     }

@@ -32,6 +32,7 @@ struct RawList {
     bool entryPositions = false;
     QList<Group> groups;
     QList<Remark> skipped;
+    int reverseCards = 0;
 
     QString where(int position) const;
     // An error about the line or entry at `position`: "第 12 行：" and the reason.
@@ -47,6 +48,9 @@ struct RawList {
      */
     std::optional<ListError> add(Group& group, QStringView english, QStringView meaning, int position);
 };
+
+// A meaning as a list holds it: line breaks '\n', each line trimmed, blank lines dropped.
+QString MeaningText(QStringView meaning);
 
 // Why `text` cannot be a word book's word or meaning (separators, control characters, half of a
 // surrogate pair, a byte order mark in a word), or an empty string when it can. Line breaks are

@@ -68,6 +68,7 @@ ListResult<ImportedList> MergeDuplicatesAndCutUnits(RawList raw, Format format, 
     list.encoding = raw.encoding;
     list.entryPositions = raw.entryPositions;
     list.skipped = raw.skipped;
+    list.reverseCards = raw.reverseCards;
 
     // The difficult-word section is one unit, merged within itself only, and comes last.
     QList<Group*> units;

@@ -64,6 +64,7 @@ struct ImportedList {
     QList<Unit> units;
     int entryCount = 0;      // entries in all units
     int merged = 0;          // entries merged into an earlier entry of the same English word
+    int reverseCards = 0;    // Mnemosyne's cards from a meaning to its word, left out: the word's own card is read
     QList<Remark> skipped;   // rows or entries left out, and why
     QList<Remark> notJoined; // merged duplicates whose meaning did not fit beside the first one
 

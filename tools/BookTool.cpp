@@ -248,6 +248,7 @@ Result<PreparedBook> PrepareBook(const QByteArray& bytes, const QString& listNam
     report.format = list->format;
     report.encoding = list->encoding;
     report.merged = list->merged;
+    report.reverseCards = list->reverseCards;
     for (const lists::Remark& remark : list->skipped) {
         report.skipped.append(remark.text);
     }
@@ -561,6 +562,37 @@ Result<StoredBook> ReadStoredBook(const QString& dir, int bookNo) {
 }
 
 } // namespace
+
+Result<int> FindBook(const QString& dir, const QString& book) {
+    auto books = ReadBooksFile(dir);
+    if (!books.ok()) {
+        return books.error();
+    }
+    const QStringList& titles = books->list.titles;
+    bool number = false;
+    const int bookNo = book.toInt(&number);
+    if (number && bookNo >= 1 && bookNo <= titles.size()) {
+        return bookNo;
+    }
+    QStringList found;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        if (titles.at(i) == book) {
+            found.append(QString::number(i + 1));
+        }
+    }
+    if (found.size() == 1) {
+        return found.first().toInt();
+    }
+    if (found.size() > 1) {
+        return Problem(BooksFileName, QStringLiteral("有 %1 本书的书名是“%2”（第 %3 本），请用书号")
+                                          .arg(found.size())
+                                          .arg(book, found.join(QStringLiteral("、"))));
+    }
+    if (number) {
+        return bookNo;
+    }
+    return Problem(BooksFileName, QStringLiteral("没有书名为“%1”的书；用 list 可以看到各本书的书号和书名").arg(book));
+}
 
 Result<QList<DumpRow>> DumpBook(const QString& dir, int bookNo, std::optional<int> unit) {
     auto book = ReadStoredBook(dir, bookNo);

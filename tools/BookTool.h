@@ -42,6 +42,7 @@ struct ImportReport {
     lists::Format format = lists::Format::Tsv;
     QString encoding;
     int merged = 0;        // entries merged into an earlier entry of the same English word
+    int reverseCards = 0;  // Mnemosyne's cards from a meaning to its word, left out
     QStringList skipped;   // rows or entries left out, each with its line and why
     QStringList notJoined; // merged entries whose meaning did not fit beside the first one
     QStringList replaced;  // with `lossy`: every character replaced or dropped, with its line
@@ -124,6 +125,13 @@ struct Listing {
 };
 
 Result<Listing> ListBooks(const QString& dir);
+
+/**
+ * The number of the book that `book` names on the command line: a number from 1 to the count of
+ * books first, then a title exactly as `list` shows it. A title two books share is an error naming
+ * both; a number past the last book that is no title is returned, for the reader to refuse.
+ */
+Result<int> FindBook(const QString& dir, const QString& book);
 
 struct DumpRow {
     int unit = 0; // units count from 1, or HardSectionUnit

@@ -57,6 +57,8 @@ const QString UsageNotes = QStringLiteral("词表的格式，每种两行示例�
                                           "    <translation id=\"1\"><text>苹果</text></translation></entry>\n"
                                           "\n"
                                           "书名和版本名称最多 %1 字节（代码页 936，一个汉字两字节）。\n"
+                                          "dump 和 export 的书用书号或 list 列出的书名指定；"
+                                          "书名是数字、又正好是某本书的书号时，按书号算。\n"
                                           "星河记词正在使用一个数据文件夹时，new 和 add "
                                           "不写入它，请先关闭星河记词。\n"
                                           "退出码：0 成功；1 数据有误、文件夹正被使用或无法完成；2 用法错误。\n")
@@ -296,6 +298,9 @@ void TellImport(const BookTool::AddedBook& added, const QString& title) {
                  .arg(lists::FormatName(report.format), report.encoding)
                  .arg(report.merged)
                  .arg(report.skipped.size());
+    if (report.reverseCards > 0) {
+        Out() << QStringLiteral("，反向卡片 %1 张").arg(report.reverseCards);
+    }
     if (!report.replaced.isEmpty()) {
         Out() << QStringLiteral("，替换或删去字符 %1 个").arg(report.replaced.size());
     }
@@ -380,10 +385,6 @@ int RunExport(const CommandLine& line) {
         return *wrong;
     }
     bool number = false;
-    const int bookNo = line.words.at(1).toInt(&number);
-    if (!number) {
-        return UsageFailure(QStringLiteral("书号应是整数：%1").arg(line.words.at(1)));
-    }
     const bool hard = line.options.contains(QStringLiteral("--hard"));
     std::optional<int> unit;
     if (line.options.contains(QStringLiteral("--unit"))) {
@@ -422,7 +423,11 @@ int RunExport(const CommandLine& line) {
         QFileInfo(QFileInfo(output).absolutePath()).canonicalFilePath() == QFileInfo(dir).canonicalFilePath()) {
         return UsageFailure(QStringLiteral("-o 的文件不能放在数据文件夹里：%1").arg(output));
     }
-    auto book = BookTool::BookToExport(dir, bookNo, unit);
+    const auto bookNo = BookTool::FindBook(dir, line.words.at(1));
+    if (!bookNo.ok()) {
+        return Fail(bookNo.error(), dir);
+    }
+    auto book = BookTool::BookToExport(dir, *bookNo, unit);
     if (!book.ok()) {
         return Fail(book.error(), dir);
     }
@@ -498,13 +503,9 @@ int RunDump(const CommandLine& line) {
                                     QStringLiteral("文件夹、书号和单元（单元可以不给）"))) {
         return *wrong;
     }
-    bool number = false;
-    const int bookNo = line.words.at(1).toInt(&number);
-    if (!number) {
-        return UsageFailure(QStringLiteral("书号应是整数：%1").arg(line.words.at(1)));
-    }
     std::optional<int> unit;
     if (line.words.size() == 3) {
+        bool number = false;
         const QString& word = line.words.at(2);
         unit = word == HardSectionName ? HardSectionUnit : word.toInt(&number);
         if (word != HardSectionName && (!number || *unit < 1)) {
@@ -515,7 +516,11 @@ int RunDump(const CommandLine& line) {
     if (auto missing = MissingFolder(dir)) {
         return *missing;
     }
-    auto rows = BookTool::DumpBook(dir, bookNo, unit);
+    const auto bookNo = BookTool::FindBook(dir, line.words.at(1));
+    if (!bookNo.ok()) {
+        return Fail(bookNo.error(), dir);
+    }
+    auto rows = BookTool::DumpBook(dir, *bookNo, unit);
     if (!rows.ok()) {
         return Fail(rows.error(), dir);
     }
@@ -629,7 +634,7 @@ const QList<Command>& Commands() {
                     .help = {QStringLiteral("列出各本书的单元数、单词数和“难点”中的单词数。")}}},
          .run = RunList},
         {.name = QStringLiteral("dump"),
-         .forms = {{.arguments = {QStringLiteral("文件夹 书号 [单元]")},
+         .forms = {{.arguments = {QStringLiteral("文件夹 书号或书名 [单元]")},
                     .help = {QStringLiteral("以“单元<TAB>英文<TAB>"
                                             "中文”输出一本书，“难点”的单元写作“难点”。"),
                              QStringLiteral("给出单元时只输出这个单元；难点写作“"
@@ -638,7 +643,7 @@ const QList<Command>& Commands() {
         {.name = QStringLiteral("export"),
          .options = {QStringLiteral("--unit"), QStringLiteral("--format"), QStringLiteral("-o")},
          .flags = {QStringLiteral("--hard")},
-         .forms = {{.arguments = {QStringLiteral("文件夹 书号 [--unit N | --hard] [--format 格式] [-o 文件]")},
+         .forms = {{.arguments = {QStringLiteral("文件夹 书号或书名 [--unit N | --hard] [--format 格式] [-o 文件]")},
                     .help = {QStringLiteral("导出整本书（各单元和难点）、一个单元或难点，"
                                             "格式为 tsv（默认）、csv、anki 或"),
                              QStringLiteral("kvtml；没有 -o 时写到标准输出。不改动数据文件夹。")}}},

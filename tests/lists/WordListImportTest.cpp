@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/WordList.h"
+#include "support/ListsOfOtherPrograms.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace xinghe::lists;
+using xinghe::test::MnemosyneBothWays;
+using xinghe::test::SpreadsheetAnki;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,6 +102,8 @@ class WordListImportTest : public QObject {
     void skippedRows_areRemarked();
     void positions_nameStartLineOrEntry();
     void columnChoices_override();
+    void mnemosyne_reverseCardsLeftOutAndCounted_data();
+    void mnemosyne_reverseCardsLeftOutAndCounted();
     void kvtml_externalEntityNotRead();
 };
 
@@ -163,6 +168,17 @@ void WordListImportTest::reads_data() {
         << QString() << u"anki"_s << u"UTF-8"_s << u"[六级::Unit 1]apple=苹果 | [六级::Unit 2]pear=梨"_s;
     QTest::addRow("anki_comma_html_false") << QByteArrayLiteral("#separator:comma\n#html:false\napple,<苹果>&amp;\n")
                                            << QString() << u"anki"_s << u"UTF-8"_s << u"apple=<苹果>&amp;"_s;
+    // Header lines padded by a spreadsheet: names, flags and column numbers lose the padding as
+    // Anki cuts it; the column names are free-form and keep their separators.
+    QTest::addRow("anki_saved_by_a_spreadsheet")
+        << SpreadsheetAnki << QString() << u"anki"_s << u"UTF-8"_s
+        << u"abandon=vt. 放弃；抛弃;ability=n. 能力；才能;absence=n. 缺席, 不在;absorb=vt. 吸收；吸引/vt. 使专心"_s;
+    QTest::addRow("anki_padded_literal_separator")
+        << QByteArrayLiteral("#separator:;;;\n#html:true;;\napple;<b>苹果</b>;\n") << QString() << u"anki"_s
+        << u"UTF-8"_s << u"apple=苹果"_s;
+    QTest::addRow("anki_padded_column_names_kept_whole")
+        << QByteArrayLiteral("#separator:Comma,,\n#columns:释义,单词,\n圆周率,3.14,\n") << QString() << u"anki"_s
+        << u"UTF-8"_s << u"3.14=圆周率"_s;
     QTest::addRow("anki_older_without_header") << QByteArrayLiteral("apple\t<b>苹果</b>\t\npear\t梨&nbsp;子\tfruit\n")
                                                << QString() << u"anki"_s << u"UTF-8"_s << u"apple=苹果;pear=梨 子"_s;
 
@@ -256,7 +272,18 @@ void WordListImportTest::refuses_namingLine_data() {
     // Other programs' files
     QTest::addRow("csv_quote_left_open") << QByteArrayLiteral("apple,苹果\npear,\"梨\nplum,李\n") << QString()
                                          << u"第 2 行：引号没有结束"_s;
-    QTest::addRow("csv_no_meaning_column") << QByteArrayLiteral("apple\npear\n") << QString() << u"找不到中文释义列"_s;
+    // Without a meaning column the message says how to name one.
+    QTest::addRow("csv_no_meaning_column")
+        << QByteArrayLiteral("apple\npear\n") << QString()
+        << u"找不到中文释义列：除英文单词列外没有一列含有汉字；请用 --meaning N 指定释义所在的列（从 1 起的列号）"_s;
+    QTest::addRow("anki_no_meaning_column") << QByteArrayLiteral("#separator:tab\napple\t1\n") << QString()
+                                            << u"找不到中文释义列：除英文单词列外没有一列含有汉字；请用 --meaning N"_s;
+    QTest::addRow("kvtml_no_meaning_language")
+        << Kvtml(Identifier(0, u"English"_s, u"en"_s) + Identifier(1, u"Pinyin"_s),
+                 KvEntry(0, u"apple"_s, u"pingguo"_s))
+        << QString()
+        << u"找不到中文释义列：除英文单词列外没有一列含有汉字；请用 --meaning 指定释义的语言"
+           u"（编号、名称或代码；文件中有：0 English、1 Pinyin）"_s;
     QTest::addRow("csv_no_english_column")
         << QByteArrayLiteral("苹果,梨\n桃,李\n") << QString() << u"找不到英文单词列"_s;
     QTest::addRow("csv_line_break_in_word") << QByteArrayLiteral("apple,苹果\n\"pe\nar\",梨\n") << QString()
@@ -265,6 +292,13 @@ void WordListImportTest::refuses_namingLine_data() {
         << QByteArrayLiteral("#separator:xyz\napple\t苹果\n") << QString() << u"Anki 文件头的分隔符“xyz”无法识别"_s;
     QTest::addRow("mnemosyne_five_fields")
         << QByteArrayLiteral("dog\t狗\na\tb\tc\td\te\n") << u"mnemosyne"_s << u"第 2 行：有 5 个字段"_s;
+    // A meaning's card whose word is not in the list (or has another meaning there) is no word.
+    QTest::addRow("mnemosyne_reverse_card_without_its_word")
+        << QByteArrayLiteral("abandon\tvt. 放弃\nvt. 抛弃\tabandon\n") << u"mnemosyne"_s
+        << u"第 2 行：英文单词“vt. 抛弃”含有汉字，也不是另一行“abandon”的反向卡片"_s;
+    QTest::addRow("mnemosyne_reverse_card_without_its_word_recognised")
+        << QByteArrayLiteral("apple\t苹果\n苹果\tapple\ndog\t狗\ncat\t猫\n梨<br>梨树\tpear\n") << QString()
+        << u"第 5 行：英文单词“梨\n梨树”含有汉字，也不是另一行“pear”的反向卡片"_s;
     QTest::addRow("kvtml_1") << QByteArrayLiteral("<?xml version=\"1.0\"?>\n<kvtml encoding=\"UTF-8\" cols=\"2\">"
                                                   "<e><o>apple</o><t>苹果</t></e></kvtml>\n")
                              << QString() << u"这是 KVTML 1 格式的文件"_s;
@@ -400,6 +434,44 @@ void WordListImportTest::columnChoices_override() {
     QVERIFY(!missing.ok());
     QVERIFY2(missing.error().reason.contains(QStringLiteral("0 English、1 Chinese、2 Pinyin")),
              qPrintable(missing.error().reason));
+}
+
+void WordListImportTest::mnemosyne_reverseCardsLeftOutAndCounted_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format"); // forced; empty: recognised
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("reverseCards");
+
+    QTest::addRow("export_both_ways") << MnemosyneBothWays << QString()
+                                      << u"abandon=vt. 放弃；抛弃/n. 放任;ability=n. 能力；才能;"
+                                         u"abnormal=a. 反常的，不正常的;aboard=ad. 在船(车)上；上船"_s
+                                      << 3;
+    // The meaning's card may come first; the word's is found further on.
+    QTest::addRow("reverse_card_first") << QByteArrayLiteral("苹果\tapple\napple\t苹果\npear\t梨\n") << QString()
+                                        << u"apple=苹果;pear=梨"_s << 1;
+    // The two sides match as the reader reads them: HTML decoded, lines trimmed, blank ones dropped.
+    QTest::addRow("sides_match_as_read")
+        << QByteArrayLiteral("apple \t苹果<br><br> 苹果树\n苹&#x679C;<br> 苹果树 \t&#97;pple\ndog\t狗\n")
+        << u"mnemosyne"_s << u"apple=苹果/苹果树;dog=狗"_s << 1;
+    // A word with two meanings has two meaning cards; each finds its word.
+    QTest::addRow("word_twice") << QByteArrayLiteral("bank\t银行\n银行\tbank\nbank\t河岸\n河岸\tbank\n") << QString()
+                                << u"bank=银行/河岸"_s << 2;
+    QTest::addRow("one_way_only") << QByteArrayLiteral("apple\t苹果\npear\t梨\n") << u"mnemosyne"_s
+                                  << u"apple=苹果;pear=梨"_s << 0;
+}
+
+void WordListImportTest::mnemosyne_reverseCardsLeftOutAndCounted() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    QFETCH(QString, words);
+    QFETCH(int, reverseCards);
+
+    const auto list = Read(bytes, format);
+    QVERIFY2(list.ok(), qPrintable(list.ok() ? QString() : list.error().reason));
+    QCOMPARE(FormatName(list->format), u"mnemosyne"_s);
+    QCOMPARE(Render(*list), words);
+    QCOMPARE(list->reverseCards, reverseCards);
+    QCOMPARE(list->skipped.size(), 0);
 }
 
 void WordListImportTest::kvtml_externalEntityNotRead() {

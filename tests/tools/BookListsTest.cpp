@@ -3,6 +3,7 @@
 #include "data/CodePage.h"
 #include "data/WordBook.h"
 #include "support/Bytes.h"
+#include "support/ListsOfOtherPrograms.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,8 @@ class BookListsTest final : public QObject {
     void badOptions_areUsageErrors();
     void add_lossy_replacesOrDropsAndTellsEach();
     void add_summary_countsAndCapsTheRemarks();
+    void add_filesOfOtherPrograms_comeInAsTheyReadThem_data();
+    void add_filesOfOtherPrograms_comeInAsTheyReadThem();
 
   private:
     QString newFolder();
@@ -255,7 +258,9 @@ void BookListsTest::add_refusesWhatABookCannotHold_data() {
     QTest::addRow("no_english_column") << QByteArrayLiteral("甲,乙\n苹果,梨\n") << QStringLiteral("csv")
                                        << QStringList{} << QStringLiteral("找不到英文单词列");
     QTest::addRow("no_meaning_column") << QByteArrayLiteral("apple,1\npear,2\n") << QStringLiteral("csv")
-                                       << QStringList{} << QStringLiteral("找不到中文释义列");
+                                       << QStringList{}
+                                       << QStringLiteral("找不到中文释义列：除英文单词列外没有一列含有汉字；"
+                                                         "请用 --meaning N 指定释义所在的列（从 1 起的列号）");
     QTest::addRow("column_beyond_the_sheet") << QByteArrayLiteral("apple,苹果\n") << QStringLiteral("csv")
                                              << QStringList{QStringLiteral("--english"), QStringLiteral("1"),
                                                             QStringLiteral("--meaning"), QStringLiteral("3")}
@@ -411,6 +416,41 @@ void BookListsTest::add_summary_countsAndCapsTheRemarks() {
     QCOMPARE(lines.value(22), QStringLiteral("  第 29 行：“empty20”没有释义，已跳过"));
     QCOMPARE(lines.value(23), QStringLiteral("  ……另有 2 条未列出"));
     QCOMPARE(lines.size(), 24);
+}
+
+void BookListsTest::add_filesOfOtherPrograms_comeInAsTheyReadThem_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("summary"); // the line after the first
+    QTest::addColumn<QStringList>("dump");
+
+    // Anki's header lines as a spreadsheet pads them.
+    QTest::addRow("anki_notes_saved_by_a_spreadsheet")
+        << SpreadsheetAnki << QStringLiteral("csv")
+        << QStringLiteral("按 anki 格式读入（UTF-8），合并重复的单词 0 个，跳过 0 行。")
+        << QStringList{QStringLiteral("1\tabandon\tvt. 放弃；抛弃"), QStringLiteral("1\tability\tn. 能力；才能"),
+                       QStringLiteral("1\tabsence\tn. 缺席, 不在"),
+                       QStringLiteral("1\tabsorb\tvt. 吸收；吸引\\nvt. 使专心")};
+    // Mnemosyne's cards both ways: one entry a word, the meaning's cards counted.
+    QTest::addRow("mnemosyne_cards_both_ways")
+        << MnemosyneBothWays << QStringLiteral("txt")
+        << QStringLiteral("按 mnemosyne 格式读入（UTF-8），合并重复的单词 0 个，跳过 0 行，反向卡片 3 张。")
+        << QStringList{QStringLiteral("1\tabandon\tvt. 放弃；抛弃\\nn. 放任"),
+                       QStringLiteral("1\tability\tn. 能力；才能"), QStringLiteral("1\tabnormal\ta. 反常的，不正常的"),
+                       QStringLiteral("1\taboard\tad. 在船(车)上；上船")};
+}
+
+void BookListsTest::add_filesOfOtherPrograms_comeInAsTheyReadThem() {
+    QFETCH(QByteArray, list);
+    QFETCH(QString, suffix);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, dump);
+    const QString dir = newFolder();
+
+    const ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("六级"), writeList(list, suffix)});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.text(), QStringLiteral("已添加第 1 本书“六级”：1 个单元，4 个单词\n") + summary + QLatin1Char('\n'));
+    QCOMPARE(DumpLines(dir), dump);
 }
 
 QTEST_GUILESS_MAIN(BookListsTest)

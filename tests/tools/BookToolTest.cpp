@@ -180,6 +180,8 @@ class BookToolTest final : public QObject {
     void listAndDump_showDifficultWords();
     void dump_oneUnit_data();
     void dump_oneUnit();
+    void dumpAndExport_takeTheBookByNumberOrTitle_data();
+    void dumpAndExport_takeTheBookByNumberOrTitle();
     void missingFolder_isNamedWhole_data();
     void missingFolder_isNamedWhole();
     void killedAdd_leavesNothingInTheWay();
@@ -323,8 +325,6 @@ void BookToolTest::usageErrors_exitTwoAndWriteNothing_data() {
                                             << QString();
     QTest::addRow("bundled_with_value") << QStringList{QStringLiteral("add"), dir, QStringLiteral("--bundled=yes")}
                                         << QString();
-    QTest::addRow("dump_book_not_a_number")
-        << QStringList{QStringLiteral("dump"), dir, QStringLiteral("one")} << QString();
     QTest::addRow("dump_extra_argument") << QStringList{QStringLiteral("dump"), dir, QStringLiteral("1"),
                                                         QStringLiteral("1"), QStringLiteral("2")}
                                          << QStringLiteral(
@@ -644,6 +644,51 @@ void BookToolTest::dump_oneUnit() {
     if (exitCode != 0) {
         QCOMPARE(run.err, QStringLiteral("xinghe-books：第 1 本书没有第 4 单元：它有 2 个单元，难点写作“难点”\n"));
     }
+}
+
+void BookToolTest::dumpAndExport_takeTheBookByNumberOrTitle_data() {
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<int>("bookNo"); // the book named; 0: none
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("number") << QStringLiteral("3") << 3 << QString();
+    QTest::addRow("title") << QStringLiteral("大学英语六级") << 1 << QString();
+    QTest::addRow("title_with_a_space") << QStringLiteral("我的 生词本") << 4 << QString();
+    // A number names the book of that number, also where another book has it as its title; a
+    // number past the last book is a title.
+    QTest::addRow("number_before_title") << QStringLiteral("1") << 1 << QString();
+    QTest::addRow("title_past_the_last_number") << QStringLiteral("2026") << 3 << QString();
+    QTest::addRow("unknown_title") << QStringLiteral("六级") << 0
+                                   << QStringLiteral(
+                                          "books.dat：没有书名为“六级”的书；用 list 可以看到各本书的书号和书名");
+    QTest::addRow("title_of_two_books") << QStringLiteral("生词") << 0
+                                        << QStringLiteral("books.dat：有 2 本书的书名是“生词”（第 5、6 本），请用书号");
+    QTest::addRow("number_past_the_last_book")
+        << QStringLiteral("7") << 0 << QStringLiteral("books.dat：没有第 7 本书（共 6 本）");
+}
+
+void BookToolTest::dumpAndExport_takeTheBookByNumberOrTitle() {
+    QFETCH(QString, book);
+    QFETCH(int, bookNo);
+    QFETCH(QString, error);
+    // Six books of one word each, "w1" to "w6", with titles as `list` shows them.
+    const QString dir = newFolder();
+    const QStringList titles{QStringLiteral("大学英语六级"), QStringLiteral("1"),    QStringLiteral("2026"),
+                             QStringLiteral("我的 生词本"),  QStringLiteral("生词"), QStringLiteral("生词")};
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QByteArray list = QStringLiteral("w%1\t词\n").arg(i + 1).toUtf8();
+        const ToolRun added = RunTool({QStringLiteral("add"), dir, titles.at(i), writeList(list)});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    }
+
+    const ToolRun dump = RunTool({QStringLiteral("dump"), dir, book});
+    const ToolRun exported = RunTool({QStringLiteral("export"), dir, book});
+    for (const ToolRun& run : {dump, exported}) {
+        QCOMPARE(run.exitCode, bookNo > 0 ? 0 : 1);
+        QCOMPARE(run.err, error.isEmpty() ? QString() : QStringLiteral("xinghe-books：%1/%2\n").arg(dir, error));
+    }
+    QCOMPARE(dump.out, bookNo > 0 ? QStringLiteral("1\tw%1\t词\n").arg(bookNo) : QString());
+    QCOMPARE(exported.out, bookNo > 0 ? QStringLiteral("w%1\t词\n").arg(bookNo) : QString());
 }
 
 // Files are named by their whole path, so a learner sees which folder was meant.

@@ -127,8 +127,8 @@ class PackageTest : public QObject {
         QCOMPARE(depends.status, 0);
         // The speech libraries are opened with dlopen: the package must name them itself. Qt Charts
         // draws the record window's chart and is linked by its module.
-        for (const char* package : {"fonts-noto-cjk", "fonts-liberation2", "libqt6widgets6", "libqt6charts6",
-                                    "libicu72", "libespeak-ng1", "libflite1", "libpcaudio0"}) {
+        for (const char* package : {"fonts-noto-cjk", "fonts-liberation2", "fonts-dejavu-core", "libqt6widgets6",
+                                    "libqt6charts6", "libicu72", "libespeak-ng1", "libflite1", "libpcaudio0"}) {
             QVERIFY2(depends.output.contains(QLatin1String(package)), qPrintable(depends.output));
         }
     }

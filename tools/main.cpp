@@ -41,7 +41,8 @@ const QString Usage =
                    "      释义不同时并入。代码页 936 存不下的字符是错误；--lossy 则换成相近的字符或删去，\n"
                    "      并逐个列出。\n"
                    "  xinghe-books add 文件夹 --bundled\n"
-                   "      把数据文件夹缺少的随附词书（按书名比较）按顺序加上，每 30 个词一个单元。\n"
+                   "      把数据文件夹缺少的随附词书（按书名比较）按顺序加上，每 30 个词一个单元；\n"
+                   "      随附的音标加到 phonetic.tsv，已有音标的单词保留原来的音标。\n"
                    "  xinghe-books list 文件夹\n"
                    "      列出各本书的单元数、单词数和“难点”中的单词数。\n"
                    "  xinghe-books dump 文件夹 书号 [单元]\n"
@@ -253,7 +254,8 @@ int RunAddBundled(const CommandLine& line) {
         return *refused;
     }
     QList<BookTool::AddedBundledBook> added;
-    const Status status = BookTool::AddBundledBooks(dir, BundledBooksFolder(), &added);
+    PhoneticsMerged phonetics;
+    const Status status = BookTool::AddBundledBooks(dir, BundledBooksFolder(), &added, &phonetics);
     for (const BookTool::AddedBundledBook& book : added) {
         Out() << QStringLiteral("已添加第 %1 本书“%2”：%3 个单元，%4 个单词")
                      .arg(book.book.bookNo)
@@ -270,6 +272,10 @@ int RunAddBundled(const CommandLine& line) {
         Out() << QStringLiteral("随附的词书都已在数据文件夹里，没有添加。") << Qt::endl;
     } else {
         Out() << QStringLiteral("共添加了 %1 本随附的词书。").arg(added.size()) << Qt::endl;
+    }
+    if (phonetics.added > 0) {
+        Out() << QStringLiteral("加入了 %1 个单词的音标（%2）。").arg(phonetics.added).arg(PhoneticFileName)
+              << Qt::endl;
     }
     return Success;
 }

@@ -6,11 +6,16 @@
 #include "WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace xinghe {
 
@@ -36,44 +41,79 @@ Line lineAt(QByteArrayView bytes, qsizetype from) {
     return {text, feed != nullptr ? end + 1 : end};
 }
 
-// What the lines are sorted by: the bytes before the first tab (the whole line without one).
+// A line's word as the lines are ordered by it: the bytes before the first tab (the whole line
+// without one).
 QByteArrayView keyOf(QByteArrayView line) {
     const qsizetype tab = line.indexOf('\t');
     return tab < 0 ? line : line.first(tab);
 }
 
-// A line's entry, or why it is damaged.
-QString parseLine(QByteArrayView line, PhoneticEntry& entry) {
-    const qsizetype tab = line.indexOf('\t');
-    if (tab < 0 || line.indexOf('\t', tab + 1) >= 0) {
-        return QStringLiteral("应为“单词<TAB>音标”");
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(line);
-    if (utf8.hasError()) {
-        return QStringLiteral("不是正确的 UTF-8 文本");
-    }
-    const qsizetype at = text.indexOf(QLatin1Char('\t'));
-    entry = PhoneticEntry{text.first(at), text.sliced(at + 1)};
-    return PhoneticEntryProblem(entry);
-}
-
-QString fieldProblem(const QString& text, const QString& what) {
+// Why a field's text breaks the rules of a line; empty when it keeps them.
+QString fieldProblem(QStringView text, const QString& what) {
     if (text.isEmpty()) {
         return what + QStringLiteral("为空");
     }
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // The control characters (Unicode's Cc): C0, DEL and C1.
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) {
             return what + QStringLiteral("含有控制字符 U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
         }
-    }
-    if (QString::fromUtf8(text.toUtf8()) != text) {
-        return what + QStringLiteral("含有无效的字符");
+        // Half a surrogate pair has no UTF-8 form (decoded text never holds one).
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            return what + QStringLiteral("含有无效的字符");
+        }
     }
     if (text.front().isSpace() || text.back().isSpace()) {
         return what + QStringLiteral("前后有空格");
     }
     return {};
+}
+
+// Where the one tab of a line is, or why it has not exactly one.
+QString splitLine(QByteArrayView line, qsizetype& tab) {
+    tab = line.indexOf('\t');
+    if (tab < 0 || line.indexOf('\t', tab + 1) >= 0) {
+        return QStringLiteral("应为“单词<TAB>音标”");
+    }
+    return {};
+}
+
+QString decodeField(QByteArrayView bytes, bool& valid) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    valid = !utf8.hasError();
+    return text;
+}
+
+// A line's entry, or why it is damaged.
+QString parseLine(QByteArrayView line, PhoneticEntry& entry) {
+    qsizetype tab = 0;
+    if (QString problem = splitLine(line, tab); !problem.isEmpty()) {
+        return problem;
+    }
+    bool wordValid = false;
+    bool phoneticValid = false;
+    entry.word = decodeField(line.first(tab), wordValid);
+    entry.phonetic = decodeField(line.sliced(tab + 1), phoneticValid);
+    if (!wordValid || !phoneticValid) {
+        return QStringLiteral("不是正确的 UTF-8 文本");
+    }
+    return PhoneticEntryProblem(entry);
+}
+
+// The phonetic of a line whose word is a sound one (the word looked up), or none when the line is
+// damaged: only the phonetic is decoded.
+QString phoneticOfLine(QByteArrayView line) {
+    qsizetype tab = 0;
+    if (!splitLine(line, tab).isEmpty()) {
+        return {};
+    }
+    bool valid = false;
+    QString phonetic = decodeField(line.sliced(tab + 1), valid);
+    return valid && fieldProblem(phonetic, QString()).isEmpty() ? phonetic : QString();
 }
 
 struct ByteOrder {
@@ -89,41 +129,37 @@ PhoneticMap mapOf(const QList<PhoneticEntry>& entries) {
     return map;
 }
 
-QString findPhonetic(QByteArrayView bytes, QByteArrayView word) {
-    if (word.isEmpty()) {
-        return {}; // no line has an empty word
-    }
-    // Every line before `lo` has a smaller word; the line at `hi` (or the end) has none smaller.
-    // The search stops where a few lines are left and reads them in turn.
-    constexpr qsizetype FewLines = 256;
-    qsizetype lo = 0;
-    qsizetype hi = bytes.size();
-    while (hi - lo > FewLines) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        const auto* feed = static_cast<const char*>(std::memchr(bytes.data() + mid, '\n', size_t(hi - mid)));
-        if (feed == nullptr || feed + 1 - bytes.data() >= hi) {
-            break; // one long line from before `mid` up to `hi`
+// The word of the line starting at `start` against `word`, as keyOf(lineAt(bytes, start).text)
+// compares, read only as far as they differ.
+int compareWord(QByteArrayView bytes, qsizetype start, QByteArrayView word) {
+    const char* at = bytes.data() + start;
+    const char* const end = bytes.data() + bytes.size();
+    // The line's word ends at a tab, at its line end (a line feed, or a carriage return before one
+    // or at the end of the file) or at the end of the file.
+    const auto wordEnds = [end](const char* p) {
+        return p == end || *p == '\t' || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n'));
+    };
+    for (qsizetype i = 0; i < word.size(); ++i, ++at) {
+        if (wordEnds(at)) {
+            return -1; // the line's word is the beginning of `word`
         }
-        const qsizetype start = feed + 1 - bytes.data();
-        if (keyOf(lineAt(bytes, start).text).compare(word) < 0) {
-            lo = start;
-        } else {
-            hi = start;
+        const auto a = static_cast<unsigned char>(*at);
+        const auto b = static_cast<unsigned char>(word[i]);
+        if (a != b) {
+            return a < b ? -1 : 1;
         }
     }
-    for (qsizetype at = lo; at < bytes.size();) {
-        const Line line = lineAt(bytes, at);
-        const int order = keyOf(line.text).compare(word);
-        if (order == 0) {
-            PhoneticEntry entry;
-            return parseLine(line.text, entry).isEmpty() ? entry.phonetic : QString();
-        }
-        if (order > 0) {
-            break;
-        }
-        at = line.next;
+    return wordEnds(at) ? 0 : 1;
+}
+
+// The first eight bytes of a word, big-endian and padded with zero bytes: words whose prefixes
+// differ are in the order of their prefixes.
+quint64 prefixOf(QByteArrayView word) {
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0u);
     }
-    return {};
+    return prefix;
 }
 
 // Every entry can be a line of the file; else the first that cannot, refused.
@@ -271,26 +307,91 @@ Result<PhoneticsMerged> MergePhoneticFile(const QString& dataDir, const QList<Ph
     return merged;
 }
 
-QStringList LookUpPhonetics(QByteArrayView file, const QStringList& words) {
-    file = withoutBom(file);
+PhoneticIndex::PhoneticIndex(QByteArray file) : m_file(std::move(file)) {
+    const QByteArrayView bytes = withoutBom(m_file);
+    bool ordered = true;
+    QByteArrayView previous;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const Line line = lineAt(bytes, at);
+        const QByteArrayView word = keyOf(line.text);
+        const IndexedLine indexed{prefixOf(word), at};
+        if (!m_lines.empty() && ordered) {
+            const quint64 before = m_lines.back().prefix;
+            ordered = before < indexed.prefix || (before == indexed.prefix && previous.compare(word) <= 0);
+        }
+        m_lines.push_back(indexed);
+        previous = word;
+        at = line.next;
+    }
+    if (!ordered) {
+        // Stable: the first line of a word stays first.
+        std::stable_sort(m_lines.begin(), m_lines.end(), [bytes](const IndexedLine& a, const IndexedLine& b) {
+            return a.prefix != b.prefix ? a.prefix < b.prefix
+                                        : compareWord(bytes, a.start, keyOf(lineAt(bytes, b.start).text)) < 0;
+        });
+    }
+}
+
+QStringList PhoneticIndex::phonetics(const QStringList& words) const {
+    const QByteArrayView bytes = withoutBom(m_file);
     QStringList phonetics;
     phonetics.reserve(words.size());
     for (const QString& word : words) {
-        phonetics.append(findPhonetic(file, word.toUtf8()));
+        // A word no line can hold has no phonetic; the word of a line found is this one.
+        if (!fieldProblem(word, QString()).isEmpty()) {
+            phonetics.append(QString());
+            continue;
+        }
+        const QByteArray utf8 = word.toUtf8();
+        const quint64 prefix = prefixOf(utf8);
+        const auto found =
+            std::lower_bound(m_lines.cbegin(), m_lines.cend(), prefix, [&](const IndexedLine& line, quint64 wanted) {
+                return line.prefix != wanted ? line.prefix < wanted : compareWord(bytes, line.start, utf8) < 0;
+            });
+        // The lines of the word, in file order: the first whole one gives the phonetic.
+        QString phonetic;
+        for (auto line = found; phonetic.isEmpty() && line != m_lines.cend() && line->prefix == prefix &&
+                                compareWord(bytes, line->start, utf8) == 0;
+             ++line) {
+            phonetic = phoneticOfLine(lineAt(bytes, line->start).text);
+        }
+        phonetics.append(phonetic);
     }
     return phonetics;
 }
 
-Result<QStringList> ReadPhonetics(const QString& dataDir, const QStringList& words) {
-    const QString path = QDir(dataDir).filePath(PhoneticFileName);
-    if (!QFileInfo::exists(path)) {
-        return QStringList(words.size(), QString());
+QStringList LookUpPhonetics(const QByteArray& file, const QStringList& words) {
+    return PhoneticIndex(file).phonetics(words);
+}
+
+PhoneticLookup::PhoneticLookup(const QString& dataDir) : m_path(QDir(dataDir).filePath(PhoneticFileName)) {}
+
+Result<QStringList> PhoneticLookup::phonetics(const QStringList& words) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0) {
+        const int error = errno;
+        m_kept = false;
+        m_index = {};
+        if (error == ENOENT || error == ENOTDIR) {
+            return QStringList(words.size(), QString());
+        }
+        return DataError{PhoneticFileName, QStringLiteral("无法读取：%1").arg(SystemErrorText(error))};
     }
-    const auto bytes = ReadWholeFile(path, PhoneticFileName);
-    if (!bytes) {
-        return bytes.error();
+    const Stamp now{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                    qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                    qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+    if (!m_kept || now != m_stamp) {
+        auto bytes = ReadWholeFile(m_path, PhoneticFileName);
+        if (!bytes) {
+            m_kept = false;
+            m_index = {};
+            return bytes.error();
+        }
+        m_index = PhoneticIndex(std::move(bytes).value());
+        m_stamp = now;
+        m_kept = true;
     }
-    return LookUpPhonetics(*bytes, words);
+    return m_index.phonetics(words);
 }
 
 } // namespace xinghe

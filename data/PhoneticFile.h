@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 /*
  * The phonetics of the words, phonetic.tsv in the data folder: one file for all books, optional
  * (a folder without it shows no phonetics). Code page 936 has no IPA, so the word books cannot
@@ -24,8 +26,8 @@
  * The word is spelled exactly as the word book spells it (case matters); the phonetic is shown as
  * it stands, the bundled ones between slashes. Neither is empty, starts or ends with a space or
  * holds a control character (a tab, a line break among them): nothing is escaped. The lines are
- * sorted by the word's UTF-8 bytes, each word once, so that a reader finds a unit's words by
- * binary search without reading every line.
+ * sorted by the word's UTF-8 bytes, each word once: the order the program's index of the lines
+ * keeps, so that indexing the file needs no sorting (a file out of order is sorted when indexed).
  *
  * A damaged line is one that is not UTF-8, has no tab or more than one, or whose word or phonetic
  * breaks the rules above (an empty line too): the program skips it, and the book tool's check
@@ -92,13 +94,59 @@ Result<PhoneticsMerged> MergePhoneticFile(const QString& dataDir, const QList<Ph
                                           PhoneticMerge how);
 
 /**
- * The phonetics of `words` from the bytes of a phonetic file, found by binary search: item i is
- * the phonetic of words[i], empty when the file has none or its line is damaged. Only the lines
- * the search compares are looked at, so a file out of order may hide a word; never another's.
+ * The lines of a phonetic file's bytes indexed by word, for looking words up: one pass over the
+ * lines notes where each starts and its word's first bytes (a file in order needs no sorting).
  */
-QStringList LookUpPhonetics(QByteArrayView file, const QStringList& words);
-// The same from phonetic.tsv in `dataDir`, for a unit's words as it is loaded: a missing file
-// gives none, one that cannot be read is an error.
-Result<QStringList> ReadPhonetics(const QString& dataDir, const QStringList& words);
+class PhoneticIndex {
+  public:
+    PhoneticIndex() = default;
+    explicit PhoneticIndex(QByteArray file);
+
+    // Item i is the phonetic of words[i]: that of the first whole line of the word (damaged lines
+    // are skipped, as the lenient reading skips them), empty when the file has none.
+    QStringList phonetics(const QStringList& words) const;
+
+  private:
+    struct IndexedLine {
+        quint64 prefix = 0; // the word's first eight bytes, big-endian, padded with zero bytes
+        qsizetype start = 0;
+    };
+    QByteArray m_file;
+    std::vector<IndexedLine> m_lines; // by word, the lines of a word in file order
+};
+
+// PhoneticIndex(file).phonetics(words), for one look.
+QStringList LookUpPhonetics(const QByteArray& file, const QStringList& words);
+
+/**
+ * phonetic.tsv of a data folder, kept for the window's unit loads: read when first asked and
+ * indexed again only when the file has changed (another file, size or change time), so that a
+ * unit's phonetics cost a stat and a search per word. Reading the file every time would cost more
+ * than loading the unit: it is larger than any word book.
+ */
+class PhoneticLookup {
+  public:
+    explicit PhoneticLookup(const QString& dataDir);
+
+    // LookUpPhonetics on the file as it is now: a missing file gives none, one that cannot be read
+    // is an error (and is read again next time).
+    Result<QStringList> phonetics(const QStringList& words);
+
+  private:
+    /** What tells a changed file: its inode, size and times, to the nanosecond. */
+    struct Stamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modified = 0;
+        qint64 changed = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
+    QString m_path;
+    bool m_kept = false; // m_index holds the file as it was at m_stamp
+    Stamp m_stamp;
+    PhoneticIndex m_index;
+};
 
 } // namespace xinghe

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// phonetic.tsv: its lines read leniently and strictly, the lookup of a unit's words by binary
-// search against a plain reading, the writer and the merge into a data folder.
+// phonetic.tsv: its lines read leniently and strictly, the lookup of a unit's words through the
+// index against a plain reading, the writer and the merge into a data folder.
 #include "data/PhoneticFile.h"
 #include "support/Bytes.h"
 #include "support/FileSizeLimit.h"
@@ -55,7 +55,7 @@ class PhoneticFileTest final : public QObject {
     void lookUp_agreesWithPlainReading_data();
     void lookUp_agreesWithPlainReading();
     void lookUp_everyBundledWord();
-    void readFromFolder_missingGivesNoneUnreadableIsAnError();
+    void lookup_followsTheFileAsItChanges();
     void write_sortsKeepsLastAndReadsBack();
     void write_refusesWhatNoLineHolds_data();
     void write_refusesWhatNoLineHolds();
@@ -173,9 +173,17 @@ void PhoneticFileTest::lookUp_agreesWithPlainReading_data() {
     QTest::addRow("damaged_lines") << damaged
                                    << QStringList{QStringLiteral("w00499"), QStringLiteral("w00500"),
                                                   QStringLiteral("w00501"), QStringLiteral("w00502")};
-    // Non-ASCII words sort by their UTF-8 bytes: é (C3 A9) after z.
-    QTest::addRow("utf8_order") << QByteArray("cafe\t/1/\ncafz\t/2/\ncafé\t/3/\n")
-                                << QStringList{QStringLiteral("café"), QStringLiteral("cafe"), QStringLiteral("cafz")};
+    // Non-ASCII words sort by their UTF-8 bytes: é (C3 A9) after z; words of more than the eight
+    // bytes the index notes.
+    QTest::addRow("utf8_order") << QByteArray("cafe\t/1/\ncafz\t/2/\ncafé\t/3/\ninternational\t/4/\n"
+                                              "internationalise\t/5/\ninternationalize\t/6/\n")
+                                << QStringList{QStringLiteral("café"),           QStringLiteral("cafe"),
+                                               QStringLiteral("cafz"),           QStringLiteral("internationalize"),
+                                               QStringLiteral("internationali"), QStringLiteral("international")};
+    // Out of order, repeated, damaged: the first whole line of a word, as a line-by-line search finds it.
+    QTest::addRow("out_of_order") << QByteArray("pear\t/p1/\napple\t/a/\npear\t/p2/\nbroken\nzoo\tx\tx\nzoo\t/z/\n")
+                                  << QStringList{QStringLiteral("pear"), QStringLiteral("apple"),
+                                                 QStringLiteral("broken"), QStringLiteral("zoo")};
 }
 
 void PhoneticFileTest::lookUp_agreesWithPlainReading() {
@@ -204,22 +212,35 @@ void PhoneticFileTest::lookUp_everyBundledWord() {
     QCOMPARE(LookUpPhonetics(file, {QStringLiteral("abandon")}), QStringList{QStringLiteral("/əˈbændən/")});
 }
 
-void PhoneticFileTest::readFromFolder_missingGivesNoneUnreadableIsAnError() {
+// The lookup keeps the file between unit loads and reads it again whenever it changed: written
+// anew, rewritten in place with as many bytes, removed, unreadable, back.
+void PhoneticFileTest::lookup_followsTheFileAsItChanges() {
     QTemporaryDir dir;
     const QStringList words{QStringLiteral("apple"), QStringLiteral("pear")};
-    QCOMPARE(ReadPhonetics(dir.path(), words).value(), (QStringList{QString(), QString()}));
+    PhoneticLookup lookup(dir.path());
+    QCOMPARE(lookup.phonetics(words).value(), (QStringList{QString(), QString()}));
     QCOMPARE(ReadPhoneticFile(dir.path(), Strictness::Strict)->entries, Entries{});
     QVERIFY(!QFileInfo::exists(Path(dir.path()))); // reading makes nothing
 
-    WriteBytes(Path(dir.path()), QByteArray("pear\t/peə/\n"));
-    QCOMPARE(ReadPhonetics(dir.path(), words).value(), (QStringList{QString(), QStringLiteral("/peə/")}));
+    QVERIFY(WritePhoneticFile(dir.path(), {{QStringLiteral("pear"), QStringLiteral("/peə/")}}).ok());
+    QCOMPARE(lookup.phonetics(words).value(), (QStringList{QString(), QStringLiteral("/peə/")}));
+    QCOMPARE(lookup.phonetics(words).value(), (QStringList{QString(), QStringLiteral("/peə/")}));
+
+    WriteBytes(Path(dir.path()), QByteArray("pear\t/pɛə/\n")); // in place, as many bytes
+    QCOMPARE(lookup.phonetics(words).value(), (QStringList{QString(), QStringLiteral("/pɛə/")}));
 
     QVERIFY(QFile::remove(Path(dir.path())));
+    QCOMPARE(lookup.phonetics(words).value(), (QStringList{QString(), QString()}));
+
     QVERIFY(QDir(dir.path()).mkdir(PhoneticFileName));
-    const auto unreadable = ReadPhonetics(dir.path(), words);
+    const auto unreadable = lookup.phonetics(words);
     QVERIFY(!unreadable.ok());
     QCOMPARE(unreadable.error().file, PhoneticFileName);
     QVERIFY(!ReadPhoneticFile(dir.path(), Strictness::Lenient).ok());
+
+    QVERIFY(QDir(dir.path()).rmdir(PhoneticFileName));
+    QVERIFY(WritePhoneticFile(dir.path(), {{QStringLiteral("apple"), QStringLiteral("/ˈæpl/")}}).ok());
+    QCOMPARE(lookup.phonetics(words).value(), (QStringList{QStringLiteral("/ˈæpl/"), QString()}));
 }
 
 void PhoneticFileTest::write_sortsKeepsLastAndReadsBack() {

@@ -8,6 +8,8 @@
 #include "data/PhoneticFile.h"
 
 #include <QByteArrayList>
+#include <QHash>
+#include <QSet>
 
 using namespace xinghe;
 using namespace xinghe::fuzz;
@@ -90,29 +92,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(reread.entries == strict.entries, "a sound file's entries changed when written back");
     }
 
-    // Every line's word, a word of the input, and the words around them.
-    QList<QByteArray> words{extraWord};
+    // The phonetic of each word by a line-by-line search: that of its first whole line.
+    QHash<QByteArray, QString> firstWhole;
     for (const RawLine& line : lines) {
-        words.append(line.word);
-        words.append(line.word + 'a');
-        words.append(line.word.chopped(qMin<qsizetype>(1, line.word.size())));
+        if (!firstWhole.contains(line.word)) {
+            if (const std::optional<QString> phonetic = PhoneticOfLine(line.text)) {
+                firstWhole.insert(line.word, *phonetic);
+            }
+        }
     }
-    QStringList queries;
-    for (const QByteArray& word : words) {
-        queries.append(QString::fromUtf8(word));
+    // Every line's word, a word of the input, and the words around them, each once.
+    QSet<QString> asked{QString::fromUtf8(extraWord)};
+    for (const RawLine& line : lines) {
+        for (const QByteArray& word :
+             {line.word, line.word + 'a', line.word.chopped(qMin<qsizetype>(1, line.word.size()))}) {
+            asked.insert(QString::fromUtf8(word));
+        }
     }
+    const QStringList queries(asked.cbegin(), asked.cend());
     const QStringList found = LookUpPhonetics(bytes, queries);
     Check(found.size() == queries.size(), "the lookup gave another number of phonetics");
     for (qsizetype q = 0; q < queries.size(); ++q) {
-        const QByteArray word = queries.at(q).toUtf8();
-        std::optional<QString> plain; // the first whole line of the word, read line by line
-        for (const RawLine& line : lines) {
-            if (line.word == word && (plain = PhoneticOfLine(line.text))) {
-                break;
-            }
-        }
-        Check(found.at(q) == plain.value_or(QString()), "the lookup differs from the line-by-line search",
-              queries.at(q));
+        Check(found.at(q) == firstWhole.value(queries.at(q).toUtf8()),
+              "the lookup differs from the line-by-line search", queries.at(q));
     }
     return 0;
 }

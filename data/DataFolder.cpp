@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "HelpFile.h"
+#include "PhoneticFile.h"
 #include "RecordFile.h"
 #include "WholeFile.h"
 #include "WordBook.h"
@@ -144,6 +145,12 @@ QList<DataError> CheckFolderFiles(const FolderFiles& files, Strictness strictnes
         problems.append(help.error());
     } else if (Status decodes = CodePage936::validate(*help, HelpFileName); !decodes) {
         problems.append(decodes.error());
+    }
+    // The phonetics are optional: a folder without them shows none.
+    if (const auto phonetics = files(PhoneticFileName); phonetics) {
+        problems += ParsePhoneticFile(*phonetics, Strictness::Strict).problems;
+    } else if (phonetics.error().reason != MissingFileReason) {
+        problems.append(phonetics.error());
     }
     return problems;
 }

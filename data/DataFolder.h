@@ -29,7 +29,9 @@ Status CheckIsFolder(const QString& dir);
  * - strictly, the book tool's check: books.dat read strictly, BookNo and UnitNo inside the book
  *   list and the current book, every book's unit count 1 ... 32765, every word book decoding and
  *   holding exactly its unit count of unit separators, units and the difficult-word section made
- *   of whole entries and holding at most 50 of them, and help.txt decoding. Every problem found.
+ *   of whole entries and holding at most 50 of them, help.txt decoding, and phonetic.tsv, when
+ *   present, read strictly (FolderFiles gives a missing file as MissingFileReason). Every
+ *   problem found.
  * A folder the strict rule accepts, the lenient rule accepts too. No problem: an empty list.
  */
 QList<DataError> CheckDataFolder(const QString& dataDir, Strictness strictness);

@@ -21,7 +21,7 @@ QString FileNameOf(const QString& path) {
 Status OpenExistingFile(QFile& file, QIODevice::OpenMode mode, const QString& name) {
     const QString named = nameOf(file.fileName(), name);
     if (!QFileInfo::exists(file.fileName())) {
-        return DataError{named, QStringLiteral("文件不存在")};
+        return DataError{named, MissingFileReason};
     }
     if (!file.open(mode | QIODevice::ExistingOnly)) {
         return DataError{named, QStringLiteral("无法打开：%1").arg(file.errorString())};

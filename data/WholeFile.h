@@ -13,6 +13,9 @@ namespace xinghe {
 // A file's own name, without its folder: how an error names a file of the data folder.
 QString FileNameOf(const QString& path);
 
+// The reason of the error for a missing file, which tells it from one that cannot be read.
+inline const QString MissingFileReason = QStringLiteral("文件不存在");
+
 /**
  * Opens an existing file; a missing one is an error ("文件不存在") and is never created, so is
  * one that cannot be opened (a folder in its place, no permission). `name` names the file in

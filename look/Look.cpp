@@ -45,6 +45,10 @@ QFont font(const QString& family, qreal points, bool bold) {
     return f;
 }
 
+QFont phoneticFont(qreal points) {
+    return font(PhoneticFace, points);
+}
+
 void installDefaultFont() {
     // A Chinese face the window loads anyway: the desktop's default (a Latin font) would need a
     // search for a fallback face for every Chinese caption drawn in it.

@@ -42,6 +42,10 @@ inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
 // 黑体 with Noto Sans CJK SC. Installed once, before the first font is made.
 void installFontSubstitutions();
 QFont font(const QString& family, qreal points, bool bold = false);
+// Phonetics (音标, IPA) are drawn with DejaVu Sans (Debian package fonts-dejavu-core): it has every
+// character the phonetic files use, which the layout's faces mostly lack (Noto CJK has no ə or ˈ).
+inline const QString PhoneticFace = QStringLiteral("DejaVu Sans");
+QFont phoneticFont(qreal points);
 // The toolkit's default font, for text that has no font of its own (Label8, Label9, message
 // boxes, tips): 黑体 at the desktop's size. Made before the first widget.
 void installDefaultFont();

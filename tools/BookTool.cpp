@@ -99,6 +99,24 @@ lists::ImportOptions BundledList() {
     return options;
 }
 
+// The bundled phonetics, phonetic.tsv beside the manifest, named by its whole path: none when
+// the folder has none, refused when the strict reading finds fault with it.
+Result<QList<PhoneticEntry>> ReadBundledPhonetics(const QString& booksDir) {
+    const QString path = QDir::cleanPath(QFileInfo(Path(booksDir, PhoneticFileName)).absoluteFilePath());
+    if (!QFileInfo::exists(path)) {
+        return QList<PhoneticEntry>{};
+    }
+    auto bytes = ReadWholeFile(path, path);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    PhoneticFile file = ParsePhoneticFile(bytes.value(), Strictness::Strict);
+    if (!file.problems.isEmpty()) {
+        return Problem(path, file.problems.first().reason);
+    }
+    return std::move(file.entries);
+}
+
 QString LinePrefix(int line) {
     return QStringLiteral("第 %1 行：").arg(line);
 }
@@ -447,10 +465,15 @@ Result<QList<BundledBook>> ReadBundledBooks(const QString& booksDir) {
     return books;
 }
 
-Status AddBundledBooks(const QString& dir, const QString& booksDir, QList<AddedBundledBook>* added) {
+Status AddBundledBooks(const QString& dir, const QString& booksDir, QList<AddedBundledBook>* added,
+                       PhoneticsMerged* phonetics) {
     auto bundled = ReadBundledBooks(booksDir);
     if (!bundled.ok()) {
         return bundled.error();
+    }
+    auto bundledPhonetics = ReadBundledPhonetics(booksDir);
+    if (!bundledPhonetics.ok()) {
+        return bundledPhonetics.error();
     }
     auto books = BooksToAddTo(dir);
     if (!books.ok()) {
@@ -482,6 +505,14 @@ Status AddBundledBooks(const QString& dir, const QString& booksDir, QList<AddedB
         if (auto prepared = PrepareBook(bytes.value(), ListName(book.listPath), BundledList(), false); !prepared.ok()) {
             return prepared.error();
         }
+    }
+    // The merge refuses a damaged phonetic file of the folder before anything is written.
+    auto merged = MergePhoneticFile(dir, bundledPhonetics.value(), PhoneticMerge::KeepExisting);
+    if (!merged.ok()) {
+        return merged.error();
+    }
+    if (phonetics != nullptr) {
+        *phonetics = merged.value();
     }
     for (const BundledBook& book : missing) {
         auto result = AddBook(dir, book.title, book.listPath, BundledList());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/DataError.h"
+#include "data/PhoneticFile.h"
 #include "data/WordBook.h"
 #include "lists/WordList.h"
 
@@ -103,11 +104,15 @@ struct AddedBundledBook {
 };
 
 /**
- * Adds every bundled book whose title the folder lacks, in manifest order, lists::DefaultUnitSize
- * words a unit. The room in books.dat and every list are checked before the first book is added; the
- * books added are in `added`, also when a later one fails to be written.
+ * Adds every bundled book whose title the folder lacks, in manifest order, lists::DefaultUnitSize words
+ * a unit, and merges the bundled phonetics (phonetic.tsv in `booksDir`, when there is one) into
+ * the folder's: a word that has a phonetic there keeps it. The room in books.dat, every list and
+ * both phonetic files are checked before the first write; the phonetics are merged first, then
+ * the books are added. The books added are in `added`, also when a later one fails to be written,
+ * and what the merge did is in `phonetics`.
  */
-Status AddBundledBooks(const QString& dir, const QString& booksDir, QList<AddedBundledBook>* added);
+Status AddBundledBooks(const QString& dir, const QString& booksDir, QList<AddedBundledBook>* added,
+                       PhoneticsMerged* phonetics = nullptr);
 
 struct BookSummary {
     int bookNo = 0;
@@ -149,7 +154,8 @@ Result<QList<DumpRow>> DumpBook(const QString& dir, int bookNo, std::optional<in
 Result<lists::ExportBook> BookToExport(const QString& dir, int bookNo, std::optional<int> unit = std::nullopt);
 
 // Every problem found in the data folder; empty when it is whole and well formed. The record of
-// study, history.tsv, is a problem only when present and unreadable.
+// study, history.tsv, is a problem only when present and unreadable; the phonetics, phonetic.tsv,
+// when present and unreadable or damaged (each damaged line is one problem).
 QList<DataError> CheckFolder(const QString& dir);
 
 } // namespace xinghe::BookTool

@@ -244,7 +244,8 @@ int RunAddBundled(const CommandLine& line) {
         return Failure;
     }
     QList<BookTool::AddedBundledBook> added;
-    const Status status = BookTool::AddBundledBooks(dir, BundledBooksFolder(), &added);
+    PhoneticsMerged phonetics;
+    const Status status = BookTool::AddBundledBooks(dir, BundledBooksFolder(), &added, &phonetics);
     for (const BookTool::AddedBundledBook& book : added) {
         Out() << QStringLiteral("已添加第 %1 本书“%2”：%3 个单元，%4 个单词")
                      .arg(book.book.bookNo)
@@ -261,6 +262,10 @@ int RunAddBundled(const CommandLine& line) {
         Out() << QStringLiteral("随附的词书都已在数据文件夹里，没有添加。") << Qt::endl;
     } else {
         Out() << QStringLiteral("共添加了 %1 本随附的词书。").arg(added.size()) << Qt::endl;
+    }
+    if (phonetics.added > 0) {
+        Out() << QStringLiteral("加入了 %1 个单词的音标（%2）。").arg(phonetics.added).arg(PhoneticFileName)
+              << Qt::endl;
     }
     return Success;
 }
@@ -626,8 +631,9 @@ const QList<Command>& Commands() {
                              QStringLiteral("并逐个列出。")}},
                    {.arguments = {QStringLiteral("文件夹 --bundled")},
                     .help = {QStringLiteral("把数据文件夹缺少的随附词书（按书名比较）"
-                                            "按顺序加上，每 %1 个词一个单元。")
-                                 .arg(lists::DefaultUnitSize)}}},
+                                            "按顺序加上，每 %1 个词一个单元；")
+                                 .arg(lists::DefaultUnitSize),
+                             QStringLiteral("随附的音标加到 phonetic.tsv，已有音标的单词保留原来的音标。")}}},
          .run = RunAdd},
         {.name = QStringLiteral("list"),
          .forms = {{.arguments = {QStringLiteral("文件夹")},

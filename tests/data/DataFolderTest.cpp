@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DataFolder.h"
 #include "data/HelpFile.h"
+#include "data/PhoneticFile.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
 #include "support/Bytes.h"
@@ -132,6 +133,22 @@ void DataFolderTest::checkDataFolder_data() {
         << QString() << QString()
         << QStringList{QStringLiteral("d1.dat：第 1 单元有不完整的词条"),
                        QStringLiteral("d1.dat：难点有 51 个词条，只用得到前 50 个")};
+
+    // The phonetics are optional: sound when missing (as in "complete"), named line by line when
+    // damaged, and a problem when they cannot be read; the program's start reads none of them.
+    QTest::addRow("phonetics_sound") << Damage([](DataFolderBuilder& d) {
+        WriteBytes(d.path(PhoneticFileName), QByteArray("w1\t/w/\nw2\t/w/\n"));
+    }) << QString() << QString() << QStringList{};
+    QTest::addRow("phonetics_damaged_and_out_of_order")
+        << Damage([](DataFolderBuilder& d) {
+               WriteBytes(d.path(PhoneticFileName), QByteArray("w2\t/w/\nw1 /w/\nw1\t/w/\n"));
+           })
+        << QString() << QString()
+        << QStringList{QStringLiteral("phonetic.tsv：第 2 行：应为“单词<TAB>音标”"),
+                       QStringLiteral("phonetic.tsv：第 3 行：单词“w1”应排在第 1 行的“w2”之前")};
+    QTest::addRow("phonetics_unreadable")
+        << Damage([](DataFolderBuilder& d) { QVERIFY(QDir(d.dir()).mkdir(PhoneticFileName)); }) << QString()
+        << QString() << QStringList{QStringLiteral("phonetic.tsv：无法打开")};
 }
 
 void DataFolderTest::checkDataFolder() {

@@ -126,8 +126,8 @@ class PackageTest : public QObject {
         QCOMPARE(depends.status, 0);
         // The speech libraries are opened with dlopen: the package must name them itself. Qt Charts
         // draws the record window's chart.
-        for (const char* package : {"fonts-noto-cjk", "fonts-liberation2", "libqt6widgets6", "libqt6charts6",
-                                    "libicu72", "libespeak-ng1", "libflite1", "libpcaudio0"}) {
+        for (const char* package : {"fonts-noto-cjk", "fonts-liberation2", "fonts-dejavu-core", "libqt6widgets6",
+                                    "libqt6charts6", "libicu72", "libespeak-ng1", "libflite1", "libpcaudio0"}) {
             QVERIFY2(depends.output.contains(QLatin1String(package)), qPrintable(depends.output));
         }
     }
@@ -147,14 +147,14 @@ class PackageTest : public QObject {
         for (const int size : appicon::Sizes) {
             expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/xinghe.png").arg(size);
         }
-        for (const char* name : {"books.dat", "shar.dat", "help.txt"}) {
+        for (const char* name : {"books.dat", "shar.dat", "help.txt", "phonetic.tsv"}) {
             expected << QStringLiteral("usr/share/xinghe/data/") + QLatin1String(name);
         }
         for (int book = 1; book <= 8; ++book) {
             expected << QStringLiteral("usr/share/xinghe/data/d%1.dat").arg(book);
         }
-        for (const char* name :
-             {"books.txt", "zk.tsv", "gk.tsv", "cet4.tsv", "cet6.tsv", "ky.tsv", "toefl.tsv", "ielts.tsv", "gre.tsv"}) {
+        for (const char* name : {"books.txt", "zk.tsv", "gk.tsv", "cet4.tsv", "cet6.tsv", "ky.tsv", "toefl.tsv",
+                                 "ielts.tsv", "gre.tsv", "phonetic.tsv"}) {
             expected << QStringLiteral("usr/share/xinghe/books/") + QLatin1String(name);
         }
         for (const QString& file : expected) {

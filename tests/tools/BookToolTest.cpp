@@ -4,6 +4,7 @@
 #include "data/CodePage.h"
 #include "data/FolderLock.h"
 #include "data/HelpFile.h"
+#include "data/PhoneticFile.h"
 #include "data/RecordFile.h"
 #include "data/WordBook.h"
 #include "record/History.h"
@@ -205,6 +206,8 @@ class BookToolTest final : public QObject {
     void addBundled_respectsTheBookLimit();
     void addBundled_badBundledFolderAddsNothing_data();
     void addBundled_badBundledFolderAddsNothing();
+    void addBundled_mergesPhoneticsKeepingTheFolders_data();
+    void addBundled_mergesPhoneticsKeepingTheFolders();
 
   private:
     // A new data folder (edition "测试版") inside the temporary folder.
@@ -785,6 +788,12 @@ void BookToolTest::check_findsDamage_data() {
         << BooksFileName << TitleRecord(QStringLiteral("测试书")) << false << BooksFileName;
     QTest::addRow("help_bad_byte") << HelpFileName << QByteArrayLiteral("\x81") << false << HelpFileName;
     QTest::addRow("help_missing") << HelpFileName << QByteArray() << false << HelpFileName;
+    // The phonetics may be missing; damaged, each bad line is named.
+    QTest::addRow("phonetic_line_without_tab") << PhoneticFileName << QByteArray("apple\t/ˈæpl/\ncat /kæt/\n") << false
+                                               << QStringLiteral("phonetic.tsv：第 2 行：应为“单词<TAB>音标”");
+    QTest::addRow("phonetic_out_of_order")
+        << PhoneticFileName << QByteArray("pear\t/peə/\napple\t/ˈæpl/\n") << false
+        << QStringLiteral("phonetic.tsv：第 2 行：单词“apple”应排在第 1 行的“pear”之前");
     // The schedule as the program reads it: entries of units 1 and 2 and the section, 3.
     const QString schedule = QStringLiteral("UnitStr.dat");
     QTest::addRow("schedule_not_numbers") << schedule << QByteArrayLiteral("1,2,x") << true << schedule;
@@ -1005,7 +1014,12 @@ void BookToolTest::addBundled_addsTheMissingBooksByTitle() {
                       .arg((words + 29) / 30)
                       .arg(words);
     }
-    QVERIFY2(run.out.endsWith(QStringLiteral("共添加了 %1 本随附的词书。\n").arg(bundled.size())), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("共添加了 %1 本随附的词书。\n").arg(bundled.size())), qPrintable(run.out));
+    // The folder had no phonetics: it gets the bundled file as it is.
+    const QByteArray phonetics = FileBytes(Path(QStringLiteral(XINGHE_BOOKS_DIR), PhoneticFileName));
+    QCOMPARE(FileBytes(Path(dir, PhoneticFileName)), phonetics);
+    QVERIFY2(run.out.endsWith(QStringLiteral("加入了 %1 个单词的音标（phonetic.tsv）。\n").arg(phonetics.count('\n'))),
+             qPrintable(run.out));
     QCOMPARE(ReadBookList(dir)->titles, titles);
     QVERIFY(RunTool({QStringLiteral("list"), dir}).out.endsWith(listed));
     QCOMPARE(RunTool({QStringLiteral("check"), dir}).exitCode, 0);
@@ -1072,6 +1086,10 @@ void BookToolTest::addBundled_badBundledFolderAddsNothing_data() {
                  {QStringLiteral("a.tsv"), good},
                  {QStringLiteral("b.tsv"), QByteArrayLiteral("apple\t苹果\npear 梨\n")}}
         << QStringLiteral("b.tsv：第 2 行");
+    QTest::addRow("phonetics_damaged") << Files{{QStringLiteral("books.txt"), QByteArrayLiteral("书甲\ta.tsv\n")},
+                                                {QStringLiteral("a.tsv"), good},
+                                                {PhoneticFileName, QByteArray("apple\t/ˈæpl/\napple\t/a/\n")}}
+                                       << QStringLiteral("phonetic.tsv：第 2 行：单词“apple”在第 1 行已有");
 }
 
 void BookToolTest::addBundled_badBundledFolderAddsNothing() {
@@ -1086,6 +1104,48 @@ void BookToolTest::addBundled_badBundledFolderAddsNothing() {
     QVERIFY2(run.err.contains(expected), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(Snapshot(dir), before);
+}
+
+// The bundled phonetics go into the folder's file; a word it has keeps its own phonetic, and a
+// damaged file of the folder is refused before anything is written.
+void BookToolTest::addBundled_mergesPhoneticsKeepingTheFolders_data() {
+    QTest::addColumn<QByteArray>("own"); // the folder's phonetic.tsv; a null array: none
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("told");
+    QTest::addRow("none") << QByteArray() << QByteArray("apple\t/ˈæpl/\npear\t/peə/\n")
+                          << QStringLiteral("加入了 2 个单词的音标（phonetic.tsv）。");
+    QTest::addRow("own_kept") << QByteArray("apple\t/mine/\nzebra\t/z/\n")
+                              << QByteArray("apple\t/mine/\npear\t/peə/\nzebra\t/z/\n")
+                              << QStringLiteral("加入了 1 个单词的音标（phonetic.tsv）。");
+    QTest::addRow("own_damaged") << QByteArray("apple\t/mine/\nzebra /z/\n") << QByteArray()
+                                 << QStringLiteral("phonetic.tsv：第 2 行：应为“单词<TAB>音标”；没有加入音标");
+}
+
+void BookToolTest::addBundled_mergesPhoneticsKeepingTheFolders() {
+    QFETCH(QByteArray, own);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, told);
+    const QString tool = toolWithBundledFiles({{QStringLiteral("books.txt"), QByteArrayLiteral("书甲\ta.tsv\n")},
+                                               {QStringLiteral("a.tsv"), ThreeWords},
+                                               {PhoneticFileName, QByteArray("apple\t/ˈæpl/\npear\t/peə/\n")}});
+    const QString dir = newFolder();
+    if (!own.isNull()) {
+        WriteBytes(Path(dir, PhoneticFileName), own);
+    }
+    const auto before = Snapshot(dir);
+
+    const ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("--bundled")}, std::nullopt, tool);
+    if (after.isNull()) {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(told), qPrintable(run.err));
+        QCOMPARE(Snapshot(dir), before);
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.endsWith(told + QLatin1Char('\n')), qPrintable(run.out));
+    QCOMPARE(FileBytes(Path(dir, PhoneticFileName)), after);
+    QCOMPARE(ReadBookList(dir)->titles, QStringList{QStringLiteral("书甲")});
+    QCOMPARE(RunTool({QStringLiteral("check"), dir}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(BookToolTest)

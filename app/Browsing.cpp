@@ -44,6 +44,7 @@ void FrmMain::onCmdWordsClicked() {
         w->show();
     }
     txtRead->hide();
+    lblPhonetic->hide();
     txtInput->show();
     enableActivityButtons(cmdWords);
     enterActivity(Activity::Browse);
@@ -68,7 +69,7 @@ void FrmMain::onTimerWordsTimeout() {
     const QString word = WordAt(m_words, m_s.browseNo - 1).eng;
     setText(txtInput, QString());
     setText(txtEng, word);
-    setText(txtChn, WordAt(m_words, m_s.browseNo - 1).chn);
+    showMeaning(txtChn, WordAt(m_words, m_s.browseNo - 1));
     // Painted now, not when the tick ends: the display keeps pace with the speech.
     txtEng->repaint();
     txtChn->repaint();
@@ -168,6 +169,7 @@ void FrmMain::onCmdReadClicked() {
     txtRead->show();
     Label1->hide();
     Label3->hide();
+    lblPhonetic->clear();
     txtRead->setFocus();
     TimerTest->stop();
     TimerWords->stop();
@@ -179,11 +181,29 @@ void FrmMain::onTxtReadKeyPress(int code) {
     if (code == SpaceCode) {
         // The text typed so far, before this space reaches the box. Only spaces are trimmed;
         // line breaks stay. Nothing waits for the engine.
-        m_speech.Speak(TrimSpaces(txtRead->toPlainText()));
+        const QString text = TrimSpaces(txtRead->toPlainText());
+        m_speech.Speak(text);
+        showLookupPhonetic(text);
     } else if (code == EnterCode) {
         // The box then takes the Enter as a line break.
         setText(txtRead, QString());
     }
+}
+
+void FrmMain::showLookupPhonetic(const QString& typed) {
+    // The word on its own: the box keeps the line breaks of the Enters before it.
+    const QString text = typed.trimmed();
+    std::optional<QString> phonetic;
+    if (!text.isEmpty() && bookWords().holds(text, m_s.bookNo)) {
+        const Result<QStringList> found = m_phoneticFile.phonetics({text});
+        if (found.ok() && !found->isEmpty() && !found->first().isEmpty()) {
+            phonetic = found->first();
+        } else if (!found.ok()) {
+            reportError(found.error());
+        }
+    }
+    lblPhonetic->setText(phonetic.value_or(QString()));
+    lblPhonetic->setVisible(phonetic.has_value() && txtRead->isVisible());
 }
 
 } // namespace xinghe

@@ -34,6 +34,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtMath>
 
@@ -104,7 +108,7 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, const QFont&
 FrmMain::FrmMain(QString dataDir, SpeechEngine& speech, MessageBoxes& boxes, Waiter& waiter, UrlOpener& opener,
                  Clock& clock, QWidget* parent)
     : QWidget(parent), m_dataDir(std::move(dataDir)), m_speech(speech), m_boxes(boxes), m_waiter(waiter),
-      m_opener(opener), m_clock(clock) {
+      m_opener(opener), m_clock(clock), m_phoneticFile(m_dataDir) {
     setObjectName(QStringLiteral("frmMain"));
     // A sizable frame with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -223,6 +227,11 @@ void FrmMain::buildControls() {
     lblDue->setFont(look::font(SongTi, 12));
     paint(lblDue, PaleBlue, Blue);
     lblDue->hide();
+    // The lookup's phonetic, in the word box's place (hidden in the lookup).
+    lblPhonetic = makeLabel(this, QStringLiteral("lblPhonetic"), QString(), 1080, 2220, 4812, 432);
+    lblPhonetic->setFont(look::phoneticFont(15));
+    paint(lblPhonetic, PaleBlue, Blue);
+    lblPhonetic->hide();
     lblNum = makeLabel(this, QStringLiteral("lblNum"), HardSectionName, 840, 1680, 492, 252);
     lblNum->setWordWrap(true);
     paint(lblNum, PaleBlue, Blue);
@@ -481,10 +490,44 @@ void FrmMain::LoadUnitWords() {
         reportError(read.error());
     }
     m_words = withoutKnownWords(StudyWords(std::move(entries)));
+    lookUpPhonetics(m_words);
     m_s.wordCount = static_cast<int>(m_words.size());
     m_learn.start(m_words.size());
     setText(txtEng, WordAt(m_words, 0).eng);
     showWordCount();
+}
+
+void FrmMain::lookUpPhonetics(const UnitWords& words) {
+    m_phonetics.clear();
+    QStringList english;
+    for (const WordEntry& w : words) {
+        english.append(w.eng);
+    }
+    const Result<QStringList> found = m_phoneticFile.phonetics(english);
+    if (!found.ok()) {
+        reportError(found.error()); // the words are studied without their phonetics
+        return;
+    }
+    for (qsizetype i = 0; i < english.size() && i < found->size(); ++i) {
+        if (!found->at(i).isEmpty()) {
+            m_phonetics.insert(english.at(i), found->at(i));
+        }
+    }
+}
+
+void FrmMain::showMeaning(QPlainTextEdit* box, const WordEntry& word) {
+    const QString phonetic = m_phonetics.value(word.eng);
+    if (phonetic.isEmpty()) {
+        setText(box, word.chn);
+        return;
+    }
+    setText(box, phonetic + QLatin1Char('\n') + word.chn);
+    QTextCursor line(box->document()->firstBlock());
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat face;
+    face.setFontFamilies({look::PhoneticFace});
+    face.setFontWeight(QFont::Normal);
+    line.mergeCharFormat(face);
 }
 
 void FrmMain::showWordCount() {

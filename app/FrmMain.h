@@ -5,6 +5,7 @@
 #include "StudySession.h"
 #include "TickGuard.h"
 #include "data/DataError.h"
+#include "data/PhoneticFile.h"
 #include "help/FrmHelp.h"
 #include "help/UrlOpener.h"
 #include "history/FrmHistory.h"
@@ -309,6 +310,17 @@ class FrmMain final : public QWidget, public HelpHost, public HistoryHost {
     void setKnown(const QString& word, bool known);
     // The words of a unit without the known ones, unless every one of them is known.
     UnitWords withoutKnownWords(UnitWords words);
+
+    // 音标: the phonetics of the words loaded, looked up in phonetic.tsv as they are loaded, and
+    // shown on a line of their own before a meaning, in a face that has every IPA character; a
+    // word without one shows its meaning alone.
+    void lookUpPhonetics(const UnitWords& words);
+    void showMeaning(QPlainTextEdit* box, const WordEntry& word);
+    // The lookup shows the phonetic of the text looked up when it is a word of the book.
+    void showLookupPhonetic(const QString& typed);
+    PhoneticLookup m_phoneticFile;
+    QHash<QString, QString> m_phonetics; // of the words loaded
+    QLabel* lblPhonetic = nullptr;       // the lookup's phonetic, where the word box is in learn mode
 
     WordMemories m_memories;
     std::optional<DataError> m_memoriesError; // history.tsv could not be read

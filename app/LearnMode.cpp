@@ -39,6 +39,7 @@ void FrmMain::enterLearnMode(bool reload) {
     txtTestEng->hide();
     txtTestChn->hide();
     txtRead->hide();
+    lblPhonetic->hide();
     txtInput->show();
     if (isEnabled()) {
         focusInput();
@@ -68,7 +69,7 @@ void FrmMain::enterLearnMode(bool reload) {
 void FrmMain::learnInputChanged() {
     if (m_learn.matches(m_words, txtInput->text())) {
         const WordEntry& shown = WordAt(m_words, m_learn.shown());
-        setText(txtChn, shown.chn);
+        showMeaning(txtChn, shown);
         m_speech.Speak(TrimSpaces(shown.eng));
     }
 }

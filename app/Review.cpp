@@ -85,6 +85,7 @@ void FrmMain::startReview() {
     TimerWords->stop();
     m_words = std::move(review.words);
     m_reviewBooks = std::move(review.books);
+    lookUpPhonetics(m_words);
     m_s.wordCount = static_cast<int>(m_words.size());
     enterTestMode(true);
     lblWordCount->setText(QStringLiteral("今日复习：本次 %1 个词").arg(m_words.size()));
@@ -123,6 +124,7 @@ void FrmMain::leaveReview(bool resume) {
     m_test = std::move(before.test);
     m_s.wordCount = before.wordCount;
     m_reviewBooks.clear();
+    lookUpPhonetics(m_words);
     showWordCount();
     if (!resume) {
         return;

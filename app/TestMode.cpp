@@ -53,6 +53,7 @@ void FrmMain::enterTestMode(bool restart) {
     txtEng->hide();
     txtChn->hide();
     txtRead->hide();
+    lblPhonetic->hide();
     Label1->show();
     Label3->show();
     txtInput->show();
@@ -98,9 +99,8 @@ void FrmMain::testInputChanged() {
         return;
     }
     setText(txtTestEng, m_test.asked().eng);
-    if (chkHearingTicked()) {
-        setText(txtTestChn, m_test.asked().chn);
-    }
+    // Now that the word is answered its phonetic can no longer give the spelling away.
+    showMeaning(txtTestChn, m_test.asked());
     m_speech.Speak(QStringLiteral("OK!"));
     TimerTest->stop();
 }
@@ -185,7 +185,7 @@ void FrmMain::showTestStep(const TestStep& step) {
 void FrmMain::testReveal() {
     setText(txtTestEng, m_test.asked().eng);
     TimerTest->stop();
-    setText(txtTestChn, m_test.asked().chn);
+    showMeaning(txtTestChn, m_test.asked());
     setText(txtInput, QString());
     m_test.reveal();
     // The box takes the "?" itself after this handling.

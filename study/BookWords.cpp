@@ -54,6 +54,12 @@ std::optional<BookWords::Meaning> BookWords::meaning(const QString& word, int bo
     return it->first();
 }
 
+bool BookWords::holds(const QString& word, int bookNo) const {
+    const auto it = m_entries.constFind(word);
+    return it != m_entries.cend() &&
+           std::any_of(it->cbegin(), it->cend(), [bookNo](const Meaning& m) { return m.bookNo == bookNo; });
+}
+
 ReviewWords ChooseReviewWords(const QList<DueWord>& due, const BookWords& books, int count) {
     ReviewWords review;
     for (const DueWord& d : due) {

@@ -31,6 +31,8 @@ class BookWords {
     // before a difficult-word section's); none when no book holds the word.
     std::optional<Meaning> meaning(const QString& word, int bookNo) const;
     bool contains(const QString& word) const { return m_entries.contains(word); }
+    // Whether book `bookNo` holds the word.
+    bool holds(const QString& word, int bookNo) const;
     const QList<DataError>& problems() const { return m_problems; }
 
   private:

@@ -75,7 +75,7 @@ class BrowsingTest : public QObject {
         w->boxes.clear();
     }
 
-    template <typename W = QWidget> W* control(const char* name) const { return w->find<W>(QString::fromLatin1(name)); }
+    template <typename W = QWidget> W* control(const char* name) const { return w->find<W>(name); }
     QTimer* timer(const char* name) const { return control<QTimer>(name); }
     QLineEdit* line(const char* name) const { return control<QLineEdit>(name); }
     QPlainTextEdit* box(const char* name) const { return control<QPlainTextEdit>(name); }

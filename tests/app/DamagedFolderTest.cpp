@@ -80,7 +80,7 @@ void sound(DataFolderBuilder& data) {
     data.writeBooks({QStringLiteral("初中英语"), QStringLiteral("高中英语")}, QStringLiteral("开源"));
     data.writeBook(1, {DataFolderBuilder::words(2), DataFolderBuilder::words(3, 10), DataFolderBuilder::words(2, 20)});
     data.writeBook(2, {DataFolderBuilder::words(2, 30), DataFolderBuilder::words(2, 40)});
-    data.writeShar(sharRecords());
+    data.writeSharRecords(sharRecords());
 }
 
 // Book 1's stored text with `bad` in place of the first meaning of `unit`.
@@ -121,8 +121,8 @@ class DamagedFolderTest : public QObject {
             << Damage([](DataFolderBuilder& data) { writeRaw(data.path(SharFileName), QByteArray(7, '\0')); })
             << Outcome::Refused << shar;
         QTest::addRow("shar.dat without the unit count of book 2")
-            << Damage([](DataFolderBuilder& data) { data.writeShar(sharRecords().first(11)); }) << Outcome::Refused
-            << shar;
+            << Damage([](DataFolderBuilder& data) { data.writeSharRecords(sharRecords().first(11)); })
+            << Outcome::Refused << shar;
         QTest::addRow("shar.dat empty") << Damage([](DataFolderBuilder& data) {
             writeRaw(data.path(SharFileName), {});
         }) << Outcome::Refused << shar;
@@ -170,25 +170,25 @@ class DamagedFolderTest : public QObject {
             data.writeBook(
                 1, {DataFolderBuilder::words(2), DataFolderBuilder::words(3, 10), DataFolderBuilder::words(2, 20)},
                 DataFolderBuilder::words(60, 100));
-            data.writeShar(sharRecords(4));
+            data.writeSharRecords(sharRecords(4));
         }) << Outcome::Starts << QString();
         QTest::addRow("unit of 70 entries, current") << Damage([](DataFolderBuilder& data) {
             data.writeBook(
                 1, {DataFolderBuilder::words(70), DataFolderBuilder::words(3, 100), DataFolderBuilder::words(2, 200)});
         }) << Outcome::Starts << QString();
         QTest::addRow("UnitStr.dat with letters, guided plan") << Damage([](DataFolderBuilder& data) {
-            data.writeShar(sharRecords(1, 1));
+            data.writeSharRecords(sharRecords(1, 1));
             writeRaw(data.path(ScheduleFileName), ScrambledFile::scramble("1,2,x,abc"));
         }) << Outcome::Starts << ScheduleFileName;
         QTest::addRow("UnitStr.dat a folder, guided plan") << Damage([](DataFolderBuilder& data) {
-            data.writeShar(sharRecords(1, 1));
+            data.writeSharRecords(sharRecords(1, 1));
             folderInPlaceOf(data, ScheduleFileName);
         }) << Outcome::Starts << ScheduleFileName;
         QTest::addRow("BookNo and UnitNo out of range") << Damage([](DataFolderBuilder& data) {
-            data.writeShar({99, -5, 7, 0, 0, 1, 0, 1, 0, 0, 3, 2});
+            data.writeShar({.bookNo = 99, .unitNo = -5, .planMode = 7, .unitCounts = {3, 2}});
         }) << Outcome::Starts << QString();
         QTest::addRow("negative unit count") << Damage([](DataFolderBuilder& data) {
-            data.writeShar({1, 1, 0, 0, 0, 1, 0, 1, 0, 0, -3, 2});
+            data.writeShar({.unitCounts = {-3, 2}});
         }) << Outcome::Starts << QString();
         QTest::addRow("books.dat a folder")
             << Damage([](DataFolderBuilder& data) { folderInPlaceOf(data, BooksFileName); }) << Outcome::Refused

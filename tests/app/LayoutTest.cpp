@@ -165,7 +165,7 @@ class LayoutTest : public QObject {
     void controls() {
         QFETCH(int, row);
         const Control& c = Controls[row];
-        auto* widget = w.find<QWidget>(QString::fromLatin1(c.name));
+        auto* widget = w.find<QWidget>(c.name);
         QCOMPARE(widget->parentWidget(), w.window.get());
         QVERIFY2(widget->inherits(c.kind), widget->metaObject()->className());
         QCOMPARE(widget->geometry(), QRect(px(c.left), px(c.top), px(c.width), px(c.height)));
@@ -178,22 +178,22 @@ class LayoutTest : public QObject {
     }
 
     void captionsAndColours() {
-        QCOMPARE(w.find<QLabel>(QStringLiteral("Label10"))->text(), TipText);
-        QCOMPARE(w.find<QPushButton>(QStringLiteral("cmdHelp"))->text(), QStringLiteral("帮  助"));
-        QCOMPARE(w.find<QPushButton>(QStringLiteral("cmdTest"))->text(), QStringLiteral("测  验"));
-        QCOMPARE(w.find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("学习模式"));
-        QCOMPARE(w.find<QComboBox>(QStringLiteral("cmbBook"))->toolTip(), QStringLiteral("请选择准备学习的书"));
-        QCOMPARE(w.find<QComboBox>(QStringLiteral("cmbUnit"))->toolTip(), QStringLiteral("请选择要学习的章节"));
+        QCOMPARE(w.find<QLabel>("Label10")->text(), TipText);
+        QCOMPARE(w.find<QPushButton>("cmdHelp")->text(), QStringLiteral("帮  助"));
+        QCOMPARE(w.find<QPushButton>("cmdTest")->text(), QStringLiteral("测  验"));
+        QCOMPARE(w.find<QGroupBox>("Frame1")->title(), QStringLiteral("学习模式"));
+        QCOMPARE(w.find<QComboBox>("cmbBook")->toolTip(), QStringLiteral("请选择准备学习的书"));
+        QCOMPARE(w.find<QComboBox>("cmbUnit")->toolTip(), QStringLiteral("请选择要学习的章节"));
         const QColor blue(0, 0, 255);
         const QColor red(255, 0, 0);
-        QCOMPARE(w.find<QWidget>(QStringLiteral("OptUers"))->palette().color(QPalette::WindowText), blue);
-        QCOMPARE(w.find<QWidget>(QStringLiteral("Label8"))->palette().color(QPalette::WindowText), blue);
-        QCOMPARE(w.find<QWidget>(QStringLiteral("Label5"))->palette().color(QPalette::Window), blue);
-        QCOMPARE(w.find<QWidget>(QStringLiteral("Label6"))->palette().color(QPalette::WindowText), red);
-        QCOMPARE(w.find<QWidget>(QStringLiteral("Frame2"))->palette().color(QPalette::WindowText), red);
-        QCOMPARE(w.find<QWidget>(QStringLiteral("Label7"))->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QCOMPARE(w.find<QWidget>(QStringLiteral("cmbUnit"))->palette().color(QPalette::Base), QColor(224, 224, 224));
-        auto* bar = w.find<QScrollBar>(QStringLiteral("VScroll1"));
+        QCOMPARE(w.find<QWidget>("OptUers")->palette().color(QPalette::WindowText), blue);
+        QCOMPARE(w.find<QWidget>("Label8")->palette().color(QPalette::WindowText), blue);
+        QCOMPARE(w.find<QWidget>("Label5")->palette().color(QPalette::Window), blue);
+        QCOMPARE(w.find<QWidget>("Label6")->palette().color(QPalette::WindowText), red);
+        QCOMPARE(w.find<QWidget>("Frame2")->palette().color(QPalette::WindowText), red);
+        QCOMPARE(w.find<QWidget>("Label7")->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w.find<QWidget>("cmbUnit")->palette().color(QPalette::Base), QColor(224, 224, 224));
+        auto* bar = w.find<QScrollBar>("VScroll1");
         QCOMPARE(bar->minimum(), 90);
         QCOMPARE(bar->maximum(), 300);
         QCOMPARE(bar->singleStep(), 5);
@@ -206,18 +206,18 @@ class LayoutTest : public QObject {
         // An empty spot between the two frames.
         QCOMPARE(QColor(image.pixel(px(3360), px(480))), QColor(192, 192, 255));
         // Inside a command button's border.
-        const QRect learn = w.find<QWidget>(QStringLiteral("cmdLearn"))->geometry();
+        const QRect learn = w.find<QWidget>("cmdLearn")->geometry();
         QCOMPARE(QColor(image.pixel(learn.left() + 5, learn.top() + 5)), QColor(128, 255, 255));
         // Inside the input box's frame.
-        const QRect input = w.find<QWidget>(QStringLiteral("txtInput"))->geometry();
+        const QRect input = w.find<QWidget>("txtInput")->geometry();
         QCOMPARE(QColor(image.pixel(input.right() - 5, input.bottom() - 5)), QColor(224, 224, 224));
         // Label5, the blue mark beside the speed bar.
-        const QRect mark = w.find<QWidget>(QStringLiteral("Label5"))->geometry();
+        const QRect mark = w.find<QWidget>("Label5")->geometry();
         QCOMPARE(QColor(image.pixel(mark.center())), QColor(0, 0, 255));
     }
 
     void stacking() {
-        auto at = [this](const char* name) { return stackIndex(w.find<QWidget>(QString::fromLatin1(name))); };
+        auto at = [this](const char* name) { return stackIndex(w.find<QWidget>(name)); };
         QVERIFY(at("txtEng") > at("txtTestEng"));
         QVERIFY(at("txtChn") > at("txtTestChn"));
         QVERIFY(at("txtRead") > at("txtInput"));
@@ -249,7 +249,7 @@ class LayoutTest : public QObject {
             QStringLiteral("cmdHelp"),    QStringLiteral("Optsys"),       QStringLiteral("OptUers"),
             QStringLiteral("chkHearing"), QStringLiteral("cmdReadWords"), QStringLiteral("cmdWords"),
             QStringLiteral("VScroll1"),   QStringLiteral("txtChn"),       QStringLiteral("txtInput")};
-        auto* input = w.find<QWidget>(QStringLiteral("txtInput"));
+        auto* input = w.find<QWidget>("txtInput");
         QStringList chain;
         QWidget* at = input;
         for (int guard = 0; guard < 200 && chain.size() < expected.size(); ++guard) {
@@ -266,7 +266,7 @@ class LayoutTest : public QObject {
 
     // Setting a text box to the text it holds runs no change handling; a change runs it at once.
     void toolkit_lineEditChangeRunsOnlyOnChange() {
-        auto* input = w.find<QLineEdit>(QStringLiteral("txtInput"));
+        auto* input = w.find<QLineEdit>("txtInput");
         QSignalSpy spy(input, &QLineEdit::textChanged);
         input->setText(QStringLiteral("abc"));
         QCOMPARE(spy.count(), 1);
@@ -280,7 +280,7 @@ class LayoutTest : public QObject {
 
     // The key handling sees a character before the box takes it and does not swallow it.
     void toolkit_keysReachTheBox() {
-        auto* input = w.find<QLineEdit>(QStringLiteral("txtInput"));
+        auto* input = w.find<QLineEdit>("txtInput");
         input->clear();
         QTest::keyClicks(input, QStringLiteral("a?b"));
         QCOMPARE(input->text(), QStringLiteral("a?b"));
@@ -304,7 +304,7 @@ class LayoutTest : public QObject {
     void unitList_showsWholeText() {
         QFETCH(QString, text);
         QFETCH(qreal, points);
-        auto* unit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
+        auto* unit = w.find<QComboBox>("cmbUnit");
         const QFont startFont = unit->font();
         const QString startText = unit->currentText();
         const auto restore = qScopeGuard([&] {
@@ -347,7 +347,7 @@ class LayoutTest : public QObject {
 
     // The list of units opens wide enough to show "难点" and three digits whole.
     void unitList_listShowsWholeEntries() {
-        auto* unit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
+        auto* unit = w.find<QComboBox>("cmbUnit");
         QStringList startItems;
         for (int row = 0; row < unit->count(); ++row) {
             startItems.append(unit->itemText(row));
@@ -396,11 +396,11 @@ class LayoutTest : public QObject {
     // the window, and stand whole in the window, none of their ink under the bar. Run again with
     // QT_SCALE_FACTOR=2.
     void speedCaptions_areReadable() {
-        const QFont tip = w.find<QLabel>(QStringLiteral("Label10"))->font();
+        const QFont tip = w.find<QLabel>("Label10")->font();
         for (const char* name : {"Label8", "Label9"}) {
-            auto* label = w.find<QLabel>(QString::fromLatin1(name));
+            auto* label = w.find<QLabel>(name);
             // The caption's box clear of the bar, and the caption whole in it as the window draws it.
-            QVERIFY(label->geometry().right() + 2 < w.find<QWidget>(QStringLiteral("VScroll1"))->x());
+            QVERIFY(label->geometry().right() + 2 < w.find<QWidget>("VScroll1")->x());
             const QImage shown = grabbed(w.window.get(), label->geometry());
             QImage blank(shown.size(), QImage::Format_RGB32);
             blank.fill(QColor(192, 192, 255));

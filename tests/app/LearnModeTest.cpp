@@ -37,9 +37,9 @@ class LearnModeTest : public QObject {
         w = new StudyWindow;
         w->data.writeSingleBook(units, hard, unitNo);
         w->start();
-        txtInput = w->find<QLineEdit>(QStringLiteral("txtInput"));
-        txtEng = w->find<QLineEdit>(QStringLiteral("txtEng"));
-        txtChn = w->find<QPlainTextEdit>(QStringLiteral("txtChn"));
+        txtInput = w->find<QLineEdit>("txtInput");
+        txtEng = w->find<QLineEdit>("txtEng");
+        txtChn = w->find<QPlainTextEdit>("txtChn");
     }
 
     // The next control of the window in the focus chain, passing over the parts of a control.
@@ -70,15 +70,15 @@ class LearnModeTest : public QObject {
         QCOMPARE(w->session().studyMode, StudyMode::Learn);
         QCOMPARE(w->learn().orderLeft(), RepeatOrder(3));
         QCOMPARE(w->window->focusWidget(), txtInput);
-        QVERIFY(!w->find<QPushButton>(QStringLiteral("cmdLearn"))->isEnabled());
+        QVERIFY(!w->find<QPushButton>("cmdLearn")->isEnabled());
         for (const char* name : {"cmdTest", "cmdRead", "cmdHelp", "cmdReadWords", "cmdWords"}) {
-            QVERIFY2(w->find<QPushButton>(QString::fromLatin1(name))->isEnabled(), name);
+            QVERIFY2(w->find<QPushButton>(name)->isEnabled(), name);
         }
         for (const char* name : {"txtEng", "txtInput", "txtChn", "Label1", "Label3"}) {
-            QVERIFY2(w->find<QWidget>(QString::fromLatin1(name))->isVisible(), name);
+            QVERIFY2(w->find<QWidget>(name)->isVisible(), name);
         }
         for (const char* name : {"txtTestEng", "txtTestChn", "txtRead", "lbl5", "lbl8", "lbl9"}) {
-            QVERIFY2(!w->find<QWidget>(QString::fromLatin1(name))->isVisible(), name);
+            QVERIFY2(!w->find<QWidget>(name)->isVisible(), name);
         }
     }
 
@@ -270,10 +270,10 @@ class LearnModeTest : public QObject {
     void emptyUnit_ownChoice_movesUnitListEarlyInTabOrder() {
         startOn({DataFolderBuilder::words(2)}, {}, 2);
         // Tab index 1: right after txtTestChn (hidden), so right before txtChn.
-        auto* cmbUnit = w->find<QComboBox>(QStringLiteral("cmbUnit"));
-        QCOMPARE(nextControl(cmbUnit), w->find<QWidget>(QStringLiteral("txtTestEng")));
-        QCOMPARE(nextControl(w->find<QWidget>(QStringLiteral("txtTestChn"))), cmbUnit);
-        QCOMPARE(nextControl(w->find<QWidget>(QStringLiteral("txtEng"))), w->find<QWidget>(QStringLiteral("cmbBook")));
+        auto* cmbUnit = w->find<QComboBox>("cmbUnit");
+        QCOMPARE(nextControl(cmbUnit), w->find<QWidget>("txtTestEng"));
+        QCOMPARE(nextControl(w->find<QWidget>("txtTestChn")), cmbUnit);
+        QCOMPARE(nextControl(w->find<QWidget>("txtEng")), w->find<QWidget>("cmbBook"));
     }
 
     void entryFromLearnMode_withEmptyInput_runsNoChangeHandling() {
@@ -306,17 +306,17 @@ class LearnModeTest : public QObject {
         QCOMPARE(txtChn->toPlainText(), QStringLiteral("义2"));
 
         if (how == QStringLiteral("test")) {
-            w->find<QPushButton>(QStringLiteral("cmdTest"))->click();
+            w->find<QPushButton>("cmdTest")->click();
             QTest::keyClicks(txtInput, QStringLiteral("w1"));
             QTest::keyClick(txtInput, Qt::Key_Return);
             QCOMPARE(w->test().position(), qint16(2));
-            w->find<QPushButton>(QStringLiteral("cmdLearn"))->click();
+            w->find<QPushButton>("cmdLearn")->click();
         } else if (how == QStringLiteral("reading")) {
-            w->find<QPushButton>(QStringLiteral("cmdReadWords"))->click();
+            w->find<QPushButton>("cmdReadWords")->click();
             w->window->showNormal();
         } else if (how == QStringLiteral("guided")) {
-            w->find<QWidget>(QStringLiteral("Optsys"))->setFocus();
-            QTest::keyClick(w->find<QWidget>(QStringLiteral("Optsys")), Qt::Key_Space);
+            w->find<QWidget>("Optsys")->setFocus();
+            QTest::keyClick(w->find<QWidget>("Optsys"), Qt::Key_Space);
         } else {
             w->window->EnterLearnMode();
         }

@@ -37,7 +37,7 @@ class Phonetics : public StudyWindow {
                     .ok());
         start();
     }
-    template <typename T> T* child(const char* name) const { return find<T>(QString::fromLatin1(name)); }
+    template <typename T> T* child(const char* name) const { return find<T>(name); }
     QLineEdit* input() const { return child<QLineEdit>("txtInput"); }
     QString text(const char* box) const { return child<QPlainTextEdit>(box)->toPlainText(); }
     // The face of the box's first line.

@@ -41,7 +41,7 @@ class Review : public StudyWindow {
                        {{QStringLiteral("hard"), QStringLiteral("难")}});
         data.writeBook(2, {{{QStringLiteral("w1"), QStringLiteral("第二本的义1")},
                             {QStringLiteral("sky"), QStringLiteral("天空")}}});
-        data.writeShar({1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 2, 1});
+        data.writeShar({.unitCounts = {2, 1}});
     }
 
     // An answer recorded `daysAgo` days before the clock's day, at 9 in the morning.
@@ -56,7 +56,7 @@ class Review : public StudyWindow {
                     .ok());
     }
 
-    template <typename T> T* child(const char* name) const { return find<T>(QString::fromLatin1(name)); }
+    template <typename T> T* child(const char* name) const { return find<T>(name); }
     QLineEdit* input() const { return child<QLineEdit>("txtInput"); }
     QString due() const {
         auto* label = child<QLabel>("lblDue");
@@ -185,7 +185,7 @@ void ReviewTest::review_takesThirtyAtATime() {
         units.append(DataFolderBuilder::words(20, 20 * u + 1));
     }
     w.data.writeBook(1, units, {});
-    w.data.writeShar({1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 2, 1});
+    w.data.writeShar({.unitCounts = {2, 1}});
     for (int i = 1; i <= 35; ++i) {
         w.answered(QStringLiteral("w%1").arg(i), 5, Grade::Again);
     }

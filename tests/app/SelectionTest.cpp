@@ -76,7 +76,7 @@ class Selection : public StudyWindow {
         data.writeBook(2,
                        {{{QStringLiteral("a1"), QStringLiteral("甲1")}, {QStringLiteral("a2"), QStringLiteral("甲2")}},
                         {{QStringLiteral("b1"), QStringLiteral("乙1")}}});
-        data.writeShar(records);
+        data.writeSharRecords(records);
     }
 
     FrmMain& started() {
@@ -86,14 +86,14 @@ class Selection : public StudyWindow {
         return w;
     }
 
-    QComboBox* book() const { return find<QComboBox>(QStringLiteral("cmbBook")); }
-    QComboBox* unit() const { return find<QComboBox>(QStringLiteral("cmbUnit")); }
-    QRadioButton* ownChoice() const { return find<QRadioButton>(QStringLiteral("OptUers")); }
-    QRadioButton* guided() const { return find<QRadioButton>(QStringLiteral("Optsys")); }
-    QLabel* num() const { return find<QLabel>(QStringLiteral("lblNum")); }
-    QLabel* unitCaption() const { return find<QLabel>(QStringLiteral("lblUnit")); }
-    QLineEdit* input() const { return find<QLineEdit>(QStringLiteral("txtInput")); }
-    QString shown() const { return find<QLineEdit>(QStringLiteral("txtEng"))->text(); }
+    QComboBox* book() const { return find<QComboBox>("cmbBook"); }
+    QComboBox* unit() const { return find<QComboBox>("cmbUnit"); }
+    QRadioButton* ownChoice() const { return find<QRadioButton>("OptUers"); }
+    QRadioButton* guided() const { return find<QRadioButton>("Optsys"); }
+    QLabel* num() const { return find<QLabel>("lblNum"); }
+    QLabel* unitCaption() const { return find<QLabel>("lblUnit"); }
+    QLineEdit* input() const { return find<QLineEdit>("txtInput"); }
+    QString shown() const { return find<QLineEdit>("txtEng")->text(); }
 
     // The learner opens the list and clicks entry `index`.
     void choose(QComboBox* box, int index) {
@@ -288,8 +288,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.session().unitNo, 1);
         QCOMPARE(w.shown(), QStringLiteral("a1"));
         QCOMPARE(w.unit()->currentText(), QStringLiteral("1"));
-        QCOMPARE(w.find<QLabel>(QStringLiteral("lblWordCount"))->text(),
-                 QStringLiteral("本书共 2 单元,本单元共 2 个词"));
+        QCOMPARE(w.find<QLabel>("lblWordCount")->text(), QStringLiteral("本书共 2 单元,本单元共 2 个词"));
         QCOMPARE(w.sharFile(), sharBytes(shar(2, 1)));
     }
 
@@ -305,7 +304,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.unitCaption()->text(), Learn);
 
         // Passing unit 1 moves the schedule on to unit 2, learnt for the first time.
-        w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
+        w.find<QPushButton>("cmdTest")->click();
         w.passTest();
         QCOMPARE(w.schedule(), newSchedule(3).mid(2));
         QCOMPARE(w.session().unitNo, qint16(2));
@@ -324,7 +323,7 @@ class SelectionTest : public QObject {
         QCOMPARE(w.shown(), QStringLiteral("w10"));
         QCOMPARE(w.sharFile(), sharBytes(shar(1, 2, 0)));
         w.choose(w.unit(), 2);
-        w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
+        w.find<QPushButton>("cmdTest")->click();
         w.passTest();
         QCOMPARE(w.schedule(), newSchedule(3).mid(2));
 
@@ -344,8 +343,8 @@ class SelectionTest : public QObject {
         Selection w(shar(1, 2, 1));
         w.writeSchedule("2,1,2,1,3");
         w.started();
-        w.find<QPushButton>(QStringLiteral("cmdRead"))->click();
-        auto* lookup = w.find<QPlainTextEdit>(QStringLiteral("txtRead"));
+        w.find<QPushButton>("cmdRead")->click();
+        auto* lookup = w.find<QPlainTextEdit>("txtRead");
         QVERIFY(lookup->hasFocus());
         w.ownChoice()->click();
         QVERIFY(lookup->hasFocus());
@@ -505,9 +504,9 @@ class SelectionTest : public QObject {
         QCOMPARE(w.session().bookNo, qint16(2));
         QCOMPARE(w.session().studyMode, StudyMode::Learn);
 
-        auto* cmdLearn = w.find<QPushButton>(QStringLiteral("cmdLearn"));
+        auto* cmdLearn = w.find<QPushButton>("cmdLearn");
         for (int i = 0; i < 2; ++i) {
-            w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
+            w.find<QPushButton>("cmdTest")->click();
             cmdLearn->click();
         }
         QCOMPARE(boxes(), QStringLiteral("1"));
@@ -523,7 +522,7 @@ class SelectionTest : public QObject {
         } else {
             QVERIFY(QFile::remove(w.data.path(WordBookFileName(2))));
         }
-        w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
+        w.find<QPushButton>("cmdTest")->click();
         cmdLearn->click();
         QCOMPARE(boxes(), QStringLiteral("2"));
 

@@ -71,7 +71,7 @@ class StartUpTest : public QObject {
              {{QStringLiteral("b1"), QStringLiteral("乙1")}},
              {{QStringLiteral("c1"), QStringLiteral("丙1")}, {QStringLiteral("c2"), QStringLiteral("丙2")}}},
             {{QStringLiteral("hard"), QStringLiteral("难")}});
-        w.data.writeShar(records);
+        w.data.writeSharRecords(records);
     }
 
   private slots:
@@ -92,19 +92,18 @@ class StartUpTest : public QObject {
         QCOMPARE(s.studyMode, StudyMode::Learn);
         QVERIFY(s.loadedOnce);
 
-        auto* cmbBook = w.find<QComboBox>(QStringLiteral("cmbBook"));
+        auto* cmbBook = w.find<QComboBox>("cmbBook");
         QCOMPARE(cmbBook->count(), 2);
         QCOMPARE(cmbBook->currentText(), QStringLiteral("高中英语"));
-        auto* cmbUnit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
+        auto* cmbUnit = w.find<QComboBox>("cmbUnit");
         QCOMPARE(cmbUnit->count(), 4);
         QCOMPARE(cmbUnit->itemText(3), QStringLiteral("难点"));
         QCOMPARE(cmbUnit->currentText(), QStringLiteral("3"));
         QCOMPARE(cmbUnit->font().pointSizeF(), 12.0);
-        QCOMPARE(w.find<QLineEdit>(QStringLiteral("txtEng"))->text(), QStringLiteral("c1"));
-        QCOMPARE(w.find<QLabel>(QStringLiteral("lblWordCount"))->text(),
-                 QStringLiteral("本书共 3 单元,本单元共 2 个词"));
-        QVERIFY(w.find<QRadioButton>(QStringLiteral("OptUers"))->isChecked());
-        QVERIFY(!w.find<QRadioButton>(QStringLiteral("Optsys"))->isChecked());
+        QCOMPARE(w.find<QLineEdit>("txtEng")->text(), QStringLiteral("c1"));
+        QCOMPARE(w.find<QLabel>("lblWordCount")->text(), QStringLiteral("本书共 3 单元,本单元共 2 个词"));
+        QVERIFY(w.find<QRadioButton>("OptUers")->isChecked());
+        QVERIFY(!w.find<QRadioButton>("Optsys")->isChecked());
         QVERIFY(w.boxes.shown.isEmpty());
         // Register comes first, with eight spaces twice; the speed bar sets nothing.
         QCOMPARE(w.speech.requests, (QStringList{QStringLiteral("register"), QStringLiteral("c1")}));
@@ -144,10 +143,10 @@ class StartUpTest : public QObject {
         backdate(w.data.path(SharFileName));
         const QByteArray before = fileBytes(w.data.path(SharFileName));
         w.start();
-        QCOMPARE(w.find<QCheckBox>(QStringLiteral("chkHearing"))->isChecked(), ticked);
+        QCOMPARE(w.find<QCheckBox>("chkHearing")->isChecked(), ticked);
         QCOMPARE(writtenSinceBackdated(w.data.path(SharFileName)), written);
         QCOMPARE(fileBytes(w.data.path(SharFileName)), before);
-        QCOMPARE(w.window->focusWidget(), w.find<QWidget>(QStringLiteral("txtInput")));
+        QCOMPARE(w.window->focusWidget(), w.find<QWidget>("txtInput"));
     }
 
     void firstRun_data() {
@@ -177,15 +176,14 @@ class StartUpTest : public QObject {
         QCOMPARE(w.boxes.shown[0].title, QStringLiteral("系统提示"));
         QCOMPARE(w.boxes.shown[0].text, EmptyHardSection);
         QVERIFY(!w.boxes.shown[0].yesNo);
-        auto* cmbUnit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
+        auto* cmbUnit = w.find<QComboBox>("cmbUnit");
         QCOMPARE(cmbUnit->currentText(), QStringLiteral("难点"));
         QCOMPARE(cmbUnit->font().pointSizeF(), 12.0);
         QCOMPARE(w.session().unitNo, HardSectionUnit);
         QCOMPARE(w.session().wordCount, qint16(0));
         QVERIFY(w.learn().orderLeft().isEmpty());
-        QVERIFY(w.find<QLineEdit>(QStringLiteral("txtEng"))->text().isEmpty());
-        QCOMPARE(w.find<QLabel>(QStringLiteral("lblWordCount"))->text(),
-                 QStringLiteral("本书共 2 单元,本单元共 0 个词"));
+        QVERIFY(w.find<QLineEdit>("txtEng")->text().isEmpty());
+        QCOMPARE(w.find<QLabel>("lblWordCount")->text(), QStringLiteral("本书共 2 单元,本单元共 0 个词"));
         QCOMPARE(w.speech.spoken, QStringList());
     }
 
@@ -194,11 +192,11 @@ class StartUpTest : public QObject {
         w.data.writeSingleBook({DataFolderBuilder::words(3)}, DataFolderBuilder::words(2, 50), 2);
         w.start();
         QVERIFY(w.boxes.shown.isEmpty());
-        auto* cmbUnit = w.find<QComboBox>(QStringLiteral("cmbUnit"));
+        auto* cmbUnit = w.find<QComboBox>("cmbUnit");
         QCOMPARE(cmbUnit->currentText(), QStringLiteral("难点"));
         QCOMPARE(cmbUnit->font().pointSizeF(), 12.0);
         QCOMPARE(w.session().wordCount, qint16(2));
-        QCOMPARE(w.find<QLineEdit>(QStringLiteral("txtEng"))->text(), QStringLiteral("w50"));
+        QCOMPARE(w.find<QLineEdit>("txtEng")->text(), QStringLiteral("w50"));
         QCOMPARE(w.speech.spoken, QStringList{QStringLiteral("w50")});
     }
 
@@ -211,8 +209,7 @@ class StartUpTest : public QObject {
         QCOMPARE(w.words().size(), 50);
         QCOMPARE(w.words().last(), WordEntry({QStringLiteral("w50"), QStringLiteral("义50")}));
         QCOMPARE(w.learn().orderLeft(), RepeatOrder(50));
-        QCOMPARE(w.find<QLabel>(QStringLiteral("lblWordCount"))->text(),
-                 QStringLiteral("本书共 1 单元,本单元共 50 个词"));
+        QCOMPARE(w.find<QLabel>("lblWordCount")->text(), QStringLiteral("本书共 1 单元,本单元共 50 个词"));
     }
 
     void outOfRangeChoices_fallBack_data() {
@@ -240,7 +237,7 @@ class StartUpTest : public QObject {
         w.start();
         QCOMPARE(w.session().bookNo, book);
         QCOMPARE(w.session().unitNo, unit);
-        QCOMPARE(w.find<QComboBox>(QStringLiteral("cmbBook"))->currentIndex(), book - 1);
+        QCOMPARE(w.find<QComboBox>("cmbBook")->currentIndex(), book - 1);
         QVERIFY(w.session().wordCount > 0);
         QVERIFY(w.boxes.shown.isEmpty());
     }
@@ -249,7 +246,7 @@ class StartUpTest : public QObject {
         StudyWindow w;
         writeTwoBooks(w, shar(1, 1, 0, 1, 1));
         w.start();
-        QCOMPARE(w.find<QPlainTextEdit>(QStringLiteral("txtTestChn"))->toPlainText(),
+        QCOMPARE(w.find<QPlainTextEdit>("txtTestChn")->toPlainText(),
                  QStringLiteral("恭喜您!你已经完成本书单词的学习!开始下一本书吧!"));
     }
 
@@ -283,7 +280,7 @@ class StartUpTest : public QObject {
         StudyWindow w;
         writeTwoBooks(w, shar(1, 1));
         w.start();
-        auto* bar = w.find<QScrollBar>(QStringLiteral("VScroll1"));
+        auto* bar = w.find<QScrollBar>("VScroll1");
         QCOMPARE(bar->value(), 170);
         w.speech.clear();
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -303,15 +300,15 @@ class StartUpTest : public QObject {
         StudyWindow w;
         writeTwoBooks(w, shar(1, 1));
         w.start();
-        auto* box = w.find<QCheckBox>(QStringLiteral("chkHearing"));
+        auto* box = w.find<QCheckBox>("chkHearing");
         box->setFocus();
         box->click();
         QCOMPARE(w.data.shar(HideChn), qint16(1));
-        QCOMPARE(w.window->focusWidget(), w.find<QWidget>(QStringLiteral("txtInput")));
+        QCOMPARE(w.window->focusWidget(), w.find<QWidget>("txtInput"));
         box->click();
         QCOMPARE(w.data.shar(HideChn), qint16(0));
         // While lookup hides the input box the focus stays where it is.
-        w.find<QWidget>(QStringLiteral("txtInput"))->hide();
+        w.find<QWidget>("txtInput")->hide();
         box->setFocus();
         box->click();
         QCOMPARE(w.data.shar(HideChn), qint16(1));
@@ -325,9 +322,9 @@ class StartUpTest : public QObject {
         auto* timer = w.window->findChild<QTimer*>(QStringLiteral("TimerTest"));
         QVERIFY(timer);
         timer->start();
-        w.find<QPushButton>(QStringLiteral("cmdHelp"))->click();
+        w.find<QPushButton>("cmdHelp")->click();
         QVERIFY(!timer->isActive());
-        QVERIFY(w.find<QPushButton>(QStringLiteral("cmdHelp"))->isEnabled());
+        QVERIFY(w.find<QPushButton>("cmdHelp")->isEnabled());
     }
 
     void exitButton_closesTheWindowAndWritesNothing() {
@@ -335,7 +332,7 @@ class StartUpTest : public QObject {
         writeTwoBooks(w, shar(1, 1));
         w.start();
         const QByteArray before = fileBytes(w.data.path(SharFileName));
-        w.find<QPushButton>(QStringLiteral("cmdExit"))->click();
+        w.find<QPushButton>("cmdExit")->click();
         QVERIFY(!w.window->isVisible());
         QCOMPARE(fileBytes(w.data.path(SharFileName)), before);
     }

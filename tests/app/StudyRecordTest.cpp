@@ -75,8 +75,8 @@ QString answered(const char* unit, const char* plan, const char* word, const cha
 
 // Types each shown word and presses Enter until the unit's order is done and its question comes.
 void learnThroughTheUnit(StudyWindow& w) {
-    auto* eng = w.find<QLineEdit>(QStringLiteral("txtEng"));
-    auto* input = w.find<QLineEdit>(QStringLiteral("txtInput"));
+    auto* eng = w.find<QLineEdit>("txtEng");
+    auto* input = w.find<QLineEdit>("txtInput");
     for (int guard = 0; guard < 250 && w.boxes.shown.isEmpty(); ++guard) {
         QTest::keyClicks(input, eng->text());
         QTest::keyClick(input, Qt::Key_Return);
@@ -84,7 +84,7 @@ void learnThroughTheUnit(StudyWindow& w) {
 }
 
 void answer(StudyWindow& w, const QString& text) {
-    auto* input = w.find<QLineEdit>(QStringLiteral("txtInput"));
+    auto* input = w.find<QLineEdit>("txtInput");
     QTest::keyClicks(input, text);
     QTest::keyClick(input, Qt::Key_Return);
 }
@@ -180,11 +180,11 @@ class StudyRecordTest : public QObject {
             QFile file(w.data.path(ScheduleFileName));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ScrambledFile::scramble(schedule)) > 0);
             file.close();
-            auto* optsys = w.find<QRadioButton>(QStringLiteral("Optsys"));
+            auto* optsys = w.find<QRadioButton>("Optsys");
             const QSignalBlocker blocker(optsys); // selected as start-up leaves it, without a new schedule
             optsys->setChecked(true);
         }
-        w.find<QPushButton>(QStringLiteral("cmdTest"))->click();
+        w.find<QPushButton>("cmdTest")->click();
         for (const QString& text : std::as_const(answers)) {
             answer(w, text);
         }
@@ -197,7 +197,7 @@ class StudyRecordTest : public QObject {
         StudyWindow w;
         w.data.writeSingleBook({DataFolderBuilder::words(2), DataFolderBuilder::words(2, 3)});
         w.start();
-        const auto click = [&w](const char* name) { w.find<QPushButton>(QString::fromLatin1(name))->click(); };
+        const auto click = [&w](const char* name) { w.find<QPushButton>(name)->click(); };
         w.clock.advance(90);
         click("cmdTest");
         w.clock.advance(30);
@@ -339,7 +339,7 @@ class StudyRecordTest : public QObject {
         if (!QTest::qWaitForWindowActive(w.window.get())) {
             QSKIP("this platform does not activate windows");
         }
-        auto* input = w.find<QLineEdit>(QStringLiteral("txtInput"));
+        auto* input = w.find<QLineEdit>("txtInput");
         QTest::keyClicks(input, QStringLiteral("w"));
         w.speech.clear();
         QTest::keyClick(input, Qt::Key_F2);

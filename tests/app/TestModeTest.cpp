@@ -78,7 +78,7 @@ class Study : public StudyWindow {
         boxes.clear();
     }
 
-    template <typename T> T* child(const char* name) const { return find<T>(QString::fromLatin1(name)); }
+    template <typename T> T* child(const char* name) const { return find<T>(name); }
     QLineEdit* input() const { return child<QLineEdit>("txtInput"); }
     QLineEdit* testEng() const { return child<QLineEdit>("txtTestEng"); }
     QPlainTextEdit* testChn() const { return child<QPlainTextEdit>("txtTestChn"); }

@@ -60,7 +60,7 @@ void DataFolderTest::checkDataFolder_data() {
 
     const auto twoBooks = [](DataFolderBuilder& data, qint16 bookNo) {
         data.writeBooks({QStringLiteral("一"), QStringLiteral("二")}, QStringLiteral("版"));
-        data.writeShar({bookNo, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1});
+        data.writeShar({.bookNo = bookNo, .unitCounts = {1, 1}});
         data.writeBook(1, {DataFolderBuilder::words(2)});
         data.writeBook(2, {DataFolderBuilder::words(2)});
     };
@@ -88,15 +88,13 @@ void DataFolderTest::checkDataFolder_data() {
     QTest::addRow("shar_missing") << Damage([](DataFolderBuilder& d) { QFile::remove(d.path(SharFileName)); })
                                   << SharFileName << QStringLiteral("文件不存在")
                                   << QStringList{QStringLiteral("shar.dat：文件不存在")};
-    QTest::addRow("shar_short") << Damage([](DataFolderBuilder& d) {
-        d.writeShar({1, 1, 0, 0, 0, 1, 0, 1, 0, 0});
-    }) << SharFileName << QString()
+    QTest::addRow("shar_short") << Damage([](DataFolderBuilder& d) { d.writeShar({}); }) << SharFileName << QString()
                                 << QStringList{QStringLiteral("shar.dat：文件不完整"),
                                                QStringLiteral("没有第 1 本书的单元数（第 11 条记录）")};
     QTest::addRow("shar_short_for_second_book")
         << Damage([=](DataFolderBuilder& d) {
                twoBooks(d, 1);
-               d.writeShar({1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1});
+               d.writeShar({.unitCounts = {1}});
            })
         << SharFileName << QString()
         << QStringList{QStringLiteral("shar.dat：文件不完整"), QStringLiteral("没有第 2 本书的单元数（第 12 条记录）")};
@@ -117,14 +115,11 @@ void DataFolderTest::checkDataFolder_data() {
     QTest::addRow("help_missing") << Damage([](DataFolderBuilder& d) { QFile::remove(d.path(HelpFileName)); })
                                   << QString() << QString() << QStringList{QStringLiteral("help.txt：文件不存在")};
     QTest::addRow("unit_count_not_the_books")
-        << Damage([](DataFolderBuilder& d) {
-               d.writeShar({1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 3});
-           })
-        << QString() << QString()
+        << Damage([](DataFolderBuilder& d) { d.writeShar({.unitCounts = {3}}); }) << QString() << QString()
         << QStringList{QStringLiteral("d1.dat：有 2 个单元分隔符，而 shar.dat 中的单元数（第 11 条记录）是 3")};
-    QTest::addRow("unit_no_outside_the_book") << Damage([](DataFolderBuilder& d) {
-        d.writeShar({1, 4, 0, 0, 0, 1, 0, 1, 0, 0, 2});
-    }) << QString() << QString() << QStringList{QStringLiteral("当前单元（第 2 条记录）是 4，应在 1 到 3 之间")};
+    QTest::addRow("unit_no_outside_the_book")
+        << Damage([](DataFolderBuilder& d) { d.writeShar({.unitNo = 4, .unitCounts = {2}}); }) << QString() << QString()
+        << QStringList{QStringLiteral("当前单元（第 2 条记录）是 4，应在 1 到 3 之间")};
     QTest::addRow("unfinished_entry_and_full_section")
         << Damage([](DataFolderBuilder& d) {
                d.writeRawBook(1, Gbk(QStringLiteral("a?*&b?*&c?*&!*&!*&") +

@@ -27,7 +27,7 @@ QList<qint16> entries(std::initializer_list<qint16> values) {
 // Two books: 中考 (3 units, two difficult words) and 高考 (12 units, none); book 1 is current.
 void writeTwoBooks(DataFolderBuilder& data) {
     data.writeBooks({QStringLiteral("中考"), QStringLiteral("高考")}, QStringLiteral("测试"));
-    data.writeShar({1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 3, 12});
+    data.writeShar({.planMode = 1, .unitCounts = {3, 12}});
     data.writeBook(1, {DataFolderBuilder::words(2), DataFolderBuilder::words(2, 3), DataFolderBuilder::words(2, 5)},
                    DataFolderBuilder::words(2, 1));
     QList<Unit> units;

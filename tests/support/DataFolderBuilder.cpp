@@ -26,7 +26,13 @@ void DataFolderBuilder::writeBooks(const QStringList& titles, const QString& edi
     WriteBytes(path(BooksFileName), out + TitleRecord({}) + TitleRecord(edition));
 }
 
-void DataFolderBuilder::writeShar(const QList<qint16>& records) {
+void DataFolderBuilder::writeShar(const SharRecords& r) {
+    writeSharRecords(QList<qint16>{r.bookNo, r.unitNo, r.planMode, r.returnUnit, r.bookDone, r.soundOn, r.hideChn,
+                                   r.firstRun, 0, 0} +
+                     r.unitCounts);
+}
+
+void DataFolderBuilder::writeSharRecords(const QList<qint16>& records) {
     WriteBytes(path(SharFileName), SharBytes(records));
 }
 
@@ -68,7 +74,7 @@ QByteArray DataFolderBuilder::readPlainBook(int bookNo) const {
 
 void DataFolderBuilder::writeSingleBook(const QList<Unit>& units, const Unit& hard, qint16 unitNo) {
     writeBooks({QStringLiteral("测试书")}, QStringLiteral("测试"));
-    writeShar({1, unitNo, 0, 0, 0, 1, 0, 1, 0, 0, static_cast<qint16>(units.size())});
+    writeShar({.unitNo = unitNo, .unitCounts = {static_cast<qint16>(units.size())}});
     writeBook(1, units, hard);
 }
 

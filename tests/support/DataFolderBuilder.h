@@ -13,6 +13,19 @@ namespace xinghe::test {
 
 using Unit = QList<WordEntry>;
 
+/** shar.dat's records by name: those of a folder in use, with the unit counts of its books. */
+struct SharRecords {
+    qint16 bookNo = 1;
+    qint16 unitNo = 1;
+    qint16 planMode = 0;
+    qint16 returnUnit = 0;
+    qint16 bookDone = 0;
+    qint16 soundOn = 1;
+    qint16 hideChn = 0;
+    qint16 firstRun = 1;
+    QList<qint16> unitCounts; // of books 1, 2, ...: records 11 on (9 and 10 are spare, 0)
+};
+
 /** Builds data folders in code: books.dat, shar.dat and word books, byte for byte. */
 class DataFolderBuilder {
   public:
@@ -23,8 +36,10 @@ class DataFolderBuilder {
 
     // books.dat: the titles, the empty record, the edition title.
     void writeBooks(const QStringList& titles, const QString& edition);
-    // shar.dat: records 1 ... n with these values.
-    void writeShar(const QList<qint16>& records);
+    // shar.dat with these records.
+    void writeShar(const SharRecords& records);
+    // shar.dat as records 1 ... n with these values, also a damaged one (too short, say).
+    void writeSharRecords(const QList<qint16>& records);
     qint16 shar(int record) const;
     // A word book's stored text: units separated by "!*&", then the difficult-word section.
     static QString bookText(const QList<Unit>& units, const Unit& hard = {});

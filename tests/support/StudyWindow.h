@@ -34,6 +34,8 @@ class StudyWindow {
         return *window;
     }
 
+    // The window's control (or action, timer, ...) of that name.
+    template <typename W> W* find(const char* name) const { return find<W>(QString::fromLatin1(name)); }
     template <typename W> W* find(const QString& name) const {
         auto* widget = window->findChild<W*>(name);
         if (widget == nullptr) {

@@ -32,6 +32,7 @@ struct RawList {
     bool entryPositions = false;
     QList<Group> groups;
     QList<Remark> skipped;
+    QList<Remark> phoneticsLeftOut;
     int reverseCards = 0;
 
     QString where(int position) const;
@@ -42,12 +43,40 @@ struct RawList {
     std::optional<ListError> unstorable(QStringView english, QStringView meaning, int position) const;
     /**
      * Adds an entry read from another program's file: the word trimmed, the meaning's line breaks
-     * made '\n' and its lines trimmed, blank lines dropped. A row without a word or without a
-     * meaning is skipped with a remark, an empty one silently; text a word book cannot hold is
-     * an error.
+     * made '\n' and its lines trimmed, blank lines dropped, the phonetic as phoneticOf keeps it. A
+     * row without a word or without a meaning is skipped with a remark, an empty one silently; text
+     * a word book cannot hold is an error.
      */
-    std::optional<ListError> add(Group& group, QStringView english, QStringView meaning, int position);
+    std::optional<ListError> add(Group& group, QStringView english, QStringView meaning, int position,
+                                 QStringView phonetic = {});
+    /**
+     * The phonetic of `english` (a word as added) as PhoneticText makes it, or an empty string:
+     * for none, and for one that phonetic.tsv cannot hold, which is remarked.
+     */
+    QString phoneticOf(const QString& english, QStringView phonetic, int position);
 };
+
+// A phonetic as a list holds it: each line (and each part between tabs) trimmed, blank ones
+// dropped, the rest joined by single spaces. A phonetic.tsv line's phonetic comes out unchanged.
+QString PhoneticText(QStringView phonetic);
+
+/** A word and its meaning and phonetic, as Mnemosyne's card and reverse card of it tell them. */
+struct PairedCard {
+    QString meaning;
+    QString phonetic; // before PhoneticText
+};
+
+/**
+ * Whether a card "question<TAB>answer" is the reverse card of the card "word<TAB>wordAnswer" (all
+ * four as read: HTML decoded), and if so the word's meaning and phonetic. Mnemosyne exports each
+ * card of a fact: both ways as "word<TAB>meaning" and "meaning<TAB>word"; its vocabulary type
+ * (foreign word, pronunciation, meaning, notes) as "word<TAB>pronunciation<br>meaning<br>notes"
+ * and "meaning<TAB>word<br>pronunciation<br>notes", leaving out the empty fields. The question is
+ * the meaning; the answer is the word, then the lines the word's answer has beside the meaning:
+ * the pronunciation before it, the notes (left out) after it.
+ */
+std::optional<PairedCard> PairedCards(QStringView word, QStringView wordAnswer, QStringView question,
+                                      QStringView answer);
 
 // A meaning as a list holds it: line breaks '\n', each line trimmed, blank lines dropped.
 QString MeaningText(QStringView meaning);

@@ -675,7 +675,7 @@ Result<lists::ExportBook> BookToExport(const QString& dir, int bookNo, std::opti
         for (const WordEntry& entry : UnitEntries(stored->text, u)) {
             QString meaning = entry.chn;
             meaning.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            out.entries.append(lists::Entry{entry.eng, meaning, 0});
+            out.entries.append(lists::Entry{entry.eng, meaning, 0, QString()});
         }
         book.units.append(std::move(out));
     }

@@ -8,6 +8,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
+
 namespace xinghe::lists {
 
 namespace {
@@ -21,30 +24,26 @@ bool StartsLikeXml(QByteArrayView utf8) {
 }
 
 // Whether the rows hold the card of a word's meaning beside the word's own card, as Mnemosyne
-// exports them (PairedCards): "meaning<TAB>word" beside "word<TAB>meaning" for a card both ways,
+// exports them (WordCards): "meaning<TAB>word" beside "word<TAB>meaning" for a card both ways,
 // "meaning<TAB>word<br>pronunciation" beside "word<TAB>pronunciation<br>meaning" for a vocabulary
 // card. Mnemosyne exports every card, and these two lines are one word.
 bool HoldsReverseCards(const QList<CsvRow>& rows) {
-    QHash<QString, QStringList> answers; // of the cards whose question is a word
+    WordCards wordCards;
+    QList<std::pair<QString, QString>> meaningCards;
     for (const CsvRow& row : rows) {
-        if (const QString word = HtmlToText(row.cells.value(0)).trimmed(); row.cells.size() == 2 && !HasChinese(word)) {
-            answers[word].append(HtmlToText(row.cells.at(1)));
-        }
-    }
-    for (const CsvRow& row : rows) {
-        const QString question = HtmlToText(row.cells.value(0));
-        if (row.cells.size() != 2 || !HasChinese(question)) {
+        if (row.cells.size() != 2) {
             continue;
         }
-        const QString answer = HtmlToText(row.cells.at(1));
-        const QString word = MeaningText(answer).section(QLatin1Char('\n'), 0, 0);
-        for (const QString& wordAnswer : answers.value(word)) {
-            if (PairedCards(word, wordAnswer, question, answer)) {
-                return true;
-            }
+        const QString question = HtmlToText(row.cells.at(0));
+        if (HasChinese(question)) {
+            meaningCards.append({question, HtmlToText(row.cells.at(1))});
+        } else {
+            wordCards.add(question, HtmlToText(row.cells.at(1)), 0);
         }
     }
-    return false;
+    return std::any_of(meaningCards.cbegin(), meaningCards.cend(), [&wordCards](const auto& card) {
+        return wordCards.wordCardOf(card.first, card.second).has_value();
+    });
 }
 
 } // namespace

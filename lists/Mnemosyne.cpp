@@ -21,23 +21,27 @@ QStringList LinesOf(QStringView text) {
 
 } // namespace
 
-std::optional<PairedCard> PairedCards(QStringView word, QStringView wordAnswer, QStringView question,
-                                      QStringView answer) {
+void WordCards::add(QStringView word, QStringView answer, qsizetype index) {
+    std::pair<QString, QString> key{word.trimmed().toString(), MeaningText(answer)};
+    if (!m_cards.contains(key)) {
+        m_cards.insert(std::move(key), index);
+    }
+}
+
+std::optional<WordCards::Pair> WordCards::wordCardOf(QStringView question, QStringView answer) const {
     const QStringList lines = LinesOf(answer);
-    if (lines.isEmpty() || lines.first() != word.trimmed()) {
-        return std::nullopt;
-    }
-    const QStringList beside = lines.mid(1);
     const QStringList meaning = LinesOf(question);
-    const QStringList whole = LinesOf(wordAnswer);
-    if (meaning.isEmpty() || whole.size() != meaning.size() + beside.size()) {
+    if (lines.isEmpty() || meaning.isEmpty()) {
         return std::nullopt;
     }
-    // The meaning's place in the word's answer: what stands before it and after it is the rest
-    // of the reverse card's answer, in that order.
+    // The word's answer is the rest of this answer with the meaning put in somewhere: the lines
+    // before it the pronunciation, those after it the notes.
+    const QStringList beside = lines.sliced(1);
     for (qsizetype at = 0; at <= beside.size(); ++at) {
-        if (whole.mid(at, meaning.size()) == meaning && whole.first(at) + whole.sliced(at + meaning.size()) == beside) {
-            return PairedCard{meaning.join(QLatin1Char('\n')), whole.first(at).join(QLatin1Char('\n'))};
+        const QStringList whole = beside.first(at) + meaning + beside.sliced(at);
+        const auto found = m_cards.constFind({lines.first(), whole.join(QLatin1Char('\n'))});
+        if (found != m_cards.cend()) {
+            return Pair{found.value(), meaning.join(QLatin1Char('\n')), beside.first(at).join(QLatin1Char('\n'))};
         }
     }
     return std::nullopt;
@@ -110,36 +114,28 @@ ListResult<RawList> ReadMnemosyne(const DecodedText& text, const ImportOptions& 
                           HtmlToText(Cell(line.fields, columns.phonetic))});
     }
     // Mnemosyne exports cards, not facts: a word's card and its meaning's card come in either
-    // order (PairedCards). The meaning's card is left out where it pairs with a word's card; the
+    // order (WordCards). The meaning's card is left out where it pairs with a word's card; the
     // pair tells a vocabulary card's meaning and pronunciation apart. A question and answer with
     // Chinese on the English side and no such partner is no word.
-    QHash<QString, QList<qsizetype>> wordCards;
+    WordCards wordCards;
     for (qsizetype i = 0; i < cards.size(); ++i) {
         if (!HasChinese(cards.at(i).english)) {
-            wordCards[cards.at(i).english.trimmed()].append(i);
+            wordCards.add(cards.at(i).english, cards.at(i).meaning, i);
         }
     }
-    QHash<qsizetype, PairedCard> split; // word cards by index: what their meaning's card tells
+    QHash<qsizetype, WordCards::Pair> split; // word cards by index: what their meaning's card tells
     for (Card& card : cards) {
         if (!card.pair || !HasChinese(card.english)) {
             continue;
         }
-        const QString word = LinesOf(card.meaning).value(0);
-        bool paired = false;
-        for (const qsizetype i : wordCards.value(word)) {
-            const Card& wordCard = cards.at(i);
-            if (auto found = PairedCards(wordCard.english, wordCard.meaning, card.english, card.meaning)) {
-                // A word of three or four fields has its pronunciation in a field of its own.
-                if (wordCard.pair && !split.contains(i)) {
-                    split.insert(i, *found);
-                }
-                paired = true;
-                break;
-            }
-        }
-        if (!paired) {
+        const auto found = wordCards.wordCardOf(card.english, card.meaning);
+        if (!found) {
             return list.refusal(card.number, QStringLiteral("英文单词“%1”含有汉字，也不是另一行“%2”的反向卡片")
-                                                 .arg(MeaningText(card.english), word));
+                                                 .arg(MeaningText(card.english), LinesOf(card.meaning).value(0)));
+        }
+        // A word of three or four fields has its pronunciation in a field of its own.
+        if (cards.at(found->index).pair && !split.contains(found->index)) {
+            split.insert(found->index, *found);
         }
         card.reverse = true;
         ++list.reverseCards;

@@ -12,11 +12,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 namespace xinghe::lists {
 
@@ -60,23 +62,32 @@ struct RawList {
 // dropped, the rest joined by single spaces. A phonetic.tsv line's phonetic comes out unchanged.
 QString PhoneticText(QStringView phonetic);
 
-/** A word and its meaning and phonetic, as Mnemosyne's card and reverse card of it tell them. */
-struct PairedCard {
-    QString meaning;
-    QString phonetic; // before PhoneticText
-};
-
 /**
- * Whether a card "question<TAB>answer" is the reverse card of the card "word<TAB>wordAnswer" (all
- * four as read: HTML decoded), and if so the word's meaning and phonetic. Mnemosyne exports each
- * card of a fact: both ways as "word<TAB>meaning" and "meaning<TAB>word"; its vocabulary type
- * (foreign word, pronunciation, meaning, notes) as "word<TAB>pronunciation<br>meaning<br>notes"
- * and "meaning<TAB>word<br>pronunciation<br>notes", leaving out the empty fields. The question is
- * the meaning; the answer is the word, then the lines the word's answer has beside the meaning:
- * the pronunciation before it, the notes (left out) after it.
+ * The cards of a Mnemosyne list whose question is a word, to find the word's card of a card from
+ * its meaning (a reverse card). Mnemosyne exports each card of a fact: both ways as
+ * "word<TAB>meaning" and "meaning<TAB>word"; its vocabulary type (foreign word, pronunciation,
+ * meaning, notes) as "word<TAB>pronunciation<br>meaning<br>notes" and
+ * "meaning<TAB>word<br>pronunciation<br>notes", leaving out the empty fields. A reverse card's
+ * question is the meaning; its answer is the word, then the lines the word's answer has beside the
+ * meaning: the pronunciation before it, the notes (left out) after it.
  */
-std::optional<PairedCard> PairedCards(QStringView word, QStringView wordAnswer, QStringView question,
-                                      QStringView answer);
+class WordCards {
+  public:
+    // The card "word<TAB>answer" (both as read: HTML decoded); of cards alike the first is kept.
+    void add(QStringView word, QStringView answer, qsizetype index);
+
+    /** A word's card and the word's meaning and phonetic, as it and its reverse card tell them. */
+    struct Pair {
+        qsizetype index = -1;
+        QString meaning;
+        QString phonetic; // before PhoneticText
+    };
+    // The word's card of the card "question<TAB>answer" (as read), or nothing when none pairs with it.
+    std::optional<Pair> wordCardOf(QStringView question, QStringView answer) const;
+
+  private:
+    QHash<std::pair<QString, QString>, qsizetype> m_cards; // by word and answer as MeaningText gives it
+};
 
 // A meaning as a list holds it: line breaks '\n', each line trimmed, blank lines dropped.
 QString MeaningText(QStringView meaning);

@@ -3,9 +3,10 @@
 #pragma once
 
 // The property every word list reader keeps: a list it accepts re-exports, and the export reads
-// back as the same entries (and, where the format keeps them, the same units).
+// back as the same entries, phonetics included (and, where the format keeps them, the same units).
 
 #include "FuzzSupport.h"
+#include "data/PhoneticFile.h"
 #include "lists/WordList.h"
 
 namespace xinghe::fuzz {
@@ -32,7 +33,8 @@ inline QString WordsOf(const lists::ImportedList& list, bool units) {
             out += unit.hard ? QStringLiteral("\n== hard\n") : QStringLiteral("\n== unit\n");
         }
         for (const lists::Entry& entry : unit.entries) {
-            out += entry.english + QLatin1Char('\t') + entry.meaning + QLatin1Char('\x1E');
+            out += entry.english + QLatin1Char('\t') + entry.meaning + QLatin1Char('\t') + entry.phonetic +
+                   QLatin1Char('\x1E');
         }
     }
     return out;
@@ -48,6 +50,10 @@ inline void CheckAcceptedList(const lists::ImportedList& list) {
             Check(!entry.english.isEmpty() && (!entry.meaning.isEmpty() || list.format == lists::Format::Tsv),
                   "an entry without word or meaning");
             Check(!entry.meaning.contains(QLatin1Char('\r')), "a meaning with a CR");
+            // A phonetic is one phonetic.tsv can hold, as a line of it holds it.
+            Check(entry.phonetic.isEmpty() ||
+                      PhoneticEntryProblem(PhoneticEntry{entry.english, entry.phonetic}).isEmpty(),
+                  "a phonetic phonetic.tsv cannot hold", entry.phonetic);
         }
         entries += int(unit.entries.size());
     }

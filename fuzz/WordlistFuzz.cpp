@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The book tool's import on arbitrary bytes, read as its own layout: every list it accepts
-// goes into a word book and reads back as the same units and difficult-word section.
+// goes into a word book and reads back as the same units and difficult-word section; its
+// phonetics are words of the book, each once, as phonetic.tsv can hold them.
 #include "FuzzSupport.h"
 #include "data/CodePage.h"
+#include "data/PhoneticFile.h"
 #include "data/WordBook.h"
 #include "tools/BookTool.h"
+
+#include <QSet>
 
 using namespace xinghe;
 using namespace xinghe::fuzz;
@@ -41,5 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(UnitEntries(*decoded, int(i + 1)) == book->units.at(i), "an accepted list reads back as other entries");
     }
     Check(HardSectionEmpty(*decoded), "an accepted list leaves words in the difficult-word section");
+    QSet<QString> spellings;
+    for (const QList<WordEntry>& unit : book->units) {
+        for (const WordEntry& entry : unit) {
+            spellings.insert(entry.eng);
+        }
+    }
+    QSet<QString> withPhonetic;
+    for (const PhoneticEntry& entry : book->phonetics) {
+        Check(PhoneticEntryProblem(entry).isEmpty(), "a phonetic phonetic.tsv cannot hold", entry.phonetic);
+        Check(spellings.contains(entry.word), "a phonetic of a word the book lacks", entry.word);
+        Check(!withPhonetic.contains(entry.word), "a word with two phonetics", entry.word);
+        withPhonetic.insert(entry.word);
+    }
     return 0;
 }

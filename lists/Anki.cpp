@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Anki's notes in plain text: "#key:value" header lines, then rows of fields, HTML unless the
-// header says otherwise. The units are the unit tags our own export writes, else the decks.
+// header says otherwise. The units are the unit tags our own export writes, else the decks. The
+// fields are those "#columns:" names (a phonetic only there), else guessed from their content.
 #include "Columns.h"
 #include "CsvRows.h"
 #include "Html.h"
@@ -213,12 +214,15 @@ ListResult<RawList> ReadAnki(const DecodedText& text, const ImportOptions& optio
         QString english = Cell(row.cells, columns->english);
         QString meaning = Cell(row.cells, columns->meaning);
         QString partOfSpeech = Cell(row.cells, columns->partOfSpeech);
+        QString phonetic = Cell(row.cells, columns->phonetic);
         if (html) {
             english = HtmlToText(english);
             meaning = HtmlToText(meaning);
             partOfSpeech = HtmlToText(partOfSpeech);
+            phonetic = HtmlToText(phonetic);
         }
-        if (auto error = list.add(list.groups[*found], english, WithPartOfSpeech(partOfSpeech, meaning), row.line)) {
+        if (auto error =
+                list.add(list.groups[*found], english, WithPartOfSpeech(partOfSpeech, meaning), row.line, phonetic)) {
             return *error;
         }
     }

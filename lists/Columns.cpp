@@ -171,7 +171,8 @@ ListResult<Columns> GuessColumns(const QList<QStringList>& rows, const QList<int
         }
     }
     const auto taken = [&known](int column) {
-        return column == known.english || column == known.meaning || column == known.partOfSpeech;
+        return column == known.english || column == known.meaning || column == known.partOfSpeech ||
+               column == known.phonetic;
     };
     // The first allowed column with the highest count, when that count is above 0.
     const auto best = [&](int Counts::*field) {
@@ -258,12 +259,17 @@ ListResult<Columns> FindColumns(const QList<ColumnRole>& roles, const QList<QStr
             columns.meaning = column;
         } else if (role == ColumnRole::PartOfSpeech && columns.partOfSpeech < 0) {
             columns.partOfSpeech = column;
+        } else if (role == ColumnRole::Phonetic && columns.phonetic < 0) {
+            columns.phonetic = column;
         } else if (role == ColumnRole::None) {
-            allowed.append(column); // a phonetic column is left out
+            allowed.append(column);
         }
     }
     if (auto error = ApplyOverrides(options, count, columns)) {
         return *error;
+    }
+    if (columns.phonetic == columns.english || columns.phonetic == columns.meaning) {
+        columns.phonetic = -1;
     }
     for (const int column : {columns.english, columns.meaning}) {
         if (column >= 0) {

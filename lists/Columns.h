@@ -22,11 +22,12 @@ ColumnRole HeaderRole(QStringView name);
 
 bool HasChinese(QStringView text);
 
-/** Where the English word, the meaning and a part of speech are; -1 where there is none. */
+/** Where the English word, the meaning, a part of speech and a phonetic are; -1 where there is none. */
 struct Columns {
     int english = -1;
     int meaning = -1;
     int partOfSpeech = -1;
+    int phonetic = -1; // only a column a header names so: phonetic spellings vary too much to tell
 };
 
 /**
@@ -50,7 +51,8 @@ std::optional<ListError> ApplyOverrides(const ImportOptions& options, int count,
 /**
  * The columns of a table with one header role a column (ColumnRole::None for an unnamed one):
  * the first column of each role, then the command line's choices, then GuessColumns over `rows`
- * for the rest, among the unnamed columns and those chosen. Columns in `ignored` are not looked at.
+ * for the rest, among the unnamed columns and those chosen. A phonetic column chosen as the word's
+ * or the meaning's is no phonetic column. Columns in `ignored` are not looked at.
  */
 ListResult<Columns> FindColumns(const QList<ColumnRole>& roles, const QList<QStringList>& rows,
                                 const ImportOptions& options, const QSet<int>& ignored = {});

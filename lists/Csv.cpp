@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sheets saved as CSV by Excel, WPS and the like: comma, semicolon or tab between the cells, a
-// header row naming the columns or none, the columns found from the header or the content.
+// header row naming the columns or none, the columns found from the header or the content; a
+// phonetic column only where the header names one.
 #include "Columns.h"
 #include "CsvRows.h"
 #include "Readers.h"
@@ -41,7 +42,8 @@ ListResult<RawList> ReadCsv(const DecodedText& text, const ImportOptions& option
         const CsvRow& row = rows.at(i);
         const QString meaning =
             WithPartOfSpeech(Cell(row.cells, columns->partOfSpeech), Cell(row.cells, columns->meaning));
-        if (auto error = list.add(list.groups.first(), Cell(row.cells, columns->english), meaning, row.line)) {
+        if (auto error = list.add(list.groups.first(), Cell(row.cells, columns->english), meaning, row.line,
+                                  Cell(row.cells, columns->phonetic))) {
             return *error;
         }
     }

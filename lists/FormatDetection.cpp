@@ -7,8 +7,8 @@
 #include "Readers.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace xinghe::lists {
@@ -23,21 +23,27 @@ bool StartsLikeXml(QByteArrayView utf8) {
     return start.startsWith("<?xml") || start.startsWith("<kvtml") || start.startsWith("<!DOCTYPE");
 }
 
-// Whether the rows hold a card of Mnemosyne's both ways, "meaning<TAB>word", beside its word's card
-// "word<TAB>meaning": Mnemosyne exports every card, and these two lines are one word.
+// Whether the rows hold the card of a word's meaning beside the word's own card, as Mnemosyne
+// exports them (WordCards): "meaning<TAB>word" beside "word<TAB>meaning" for a card both ways,
+// "meaning<TAB>word<br>pronunciation" beside "word<TAB>pronunciation<br>meaning" for a vocabulary
+// card. Mnemosyne exports every card, and these two lines are one word.
 bool HoldsReverseCards(const QList<CsvRow>& rows) {
-    QSet<std::pair<QString, QString>> pairs;
+    WordCards wordCards;
+    QList<std::pair<QString, QString>> meaningCards;
     for (const CsvRow& row : rows) {
-        if (row.cells.size() == 2) {
-            pairs.insert({row.cells.at(0), row.cells.at(1)});
+        if (row.cells.size() != 2) {
+            continue;
+        }
+        const QString question = HtmlToText(row.cells.at(0));
+        if (HasChinese(question)) {
+            meaningCards.append({question, HtmlToText(row.cells.at(1))});
+        } else {
+            wordCards.add(question, HtmlToText(row.cells.at(1)), 0);
         }
     }
-    for (const auto& [front, back] : std::as_const(pairs)) {
-        if (HasChinese(front) && !HasChinese(back) && pairs.contains({back, front})) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(meaningCards.cbegin(), meaningCards.cend(), [&wordCards](const auto& card) {
+        return wordCards.wordCardOf(card.first, card.second).has_value();
+    });
 }
 
 } // namespace
@@ -62,8 +68,9 @@ Format DetectFormat(const DecodedText& text, const QString& fileName) {
         return Format::Csv;
     }
     // Tab-separated: a card and its reverse card are Mnemosyne's export; HTML is an older Anki
-    // export without a header; quotes or a header row are a sheet; two fields a line the book
-    // tool's own layout; varying two to four fields Mnemosyne.
+    // export without a header; quotes or a header row are a sheet; two fields a line, or three
+    // with the Chinese in the second, the book tool's own layout; varying two to four fields
+    // Mnemosyne (three: word, pronunciation, meaning).
     CsvOptions sample;
     sample.delimiter = '\t';
     sample.maxRows = FormatSampleRows;
@@ -101,6 +108,19 @@ Format DetectFormat(const DecodedText& text, const QString& fileName) {
     }
     if (common == 2) {
         return Format::Tsv;
+    }
+    if (common == 3) {
+        int second = 0; // lines of three fields with Chinese in the second, the layout's meaning
+        int third = 0;  // and in the third, Mnemosyne's
+        for (const CsvRow& row : *rows) {
+            if (row.cells.size() == 3) {
+                second += HasChinese(row.cells.at(1)) ? 1 : 0;
+                third += HasChinese(row.cells.at(2)) ? 1 : 0;
+            }
+        }
+        if (second > third) {
+            return Format::Tsv;
+        }
     }
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (it.key() < 2 || it.key() > 4) {

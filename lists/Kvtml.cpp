@@ -3,7 +3,8 @@
 // KVTML 2.0, the vocabulary files of KDE's Parley and KWordQuiz:
 //   <kvtml version="2.0">
 //     <identifiers><identifier id="0"><name>English</name><locale>en</locale></identifier>…
-//     <entries><entry id="0"><translation id="0"><text>apple</text></translation>…</entry>…
+//     <entries><entry id="0"><translation id="0"><text>apple</text>
+//       <pronunciation>/ˈæpl/</pronunciation></translation>…</entry>…
 //     <lessons><container><name>Lesson 1</name><entry id="0"/><container>…</container></container>
 // A translation's id is the identifier (language) it belongs to; a lesson names its entries by id.
 #include "Columns.h"
@@ -33,8 +34,9 @@ struct Identifier {
 };
 
 struct KvtmlEntry {
-    int number = 0;            // in document order, from 1
-    QHash<int, QString> texts; // by identifier id
+    int number = 0;                     // in document order, from 1
+    QHash<int, QString> texts;          // by identifier id
+    QHash<int, QString> pronunciations; // by identifier id
 };
 
 struct Lesson {
@@ -95,10 +97,12 @@ void ReadEntries(QXmlStreamReader& xml, Document& document) {
             const int key = numbered ? language : position;
             ++position;
             while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("text")) {
-                    const QString text = xml.readElementText();
-                    if (key >= 0 && !entry.texts.contains(key)) {
-                        entry.texts.insert(key, text);
+                const bool text = xml.name() == QLatin1String("text");
+                if (text || xml.name() == QLatin1String("pronunciation")) {
+                    QHash<int, QString>& texts = text ? entry.texts : entry.pronunciations;
+                    const QString value = xml.readElementText();
+                    if (key >= 0 && !texts.contains(key)) {
+                        texts.insert(key, value);
                     }
                 } else {
                     xml.skipCurrentElement();
@@ -250,14 +254,14 @@ ListResult<Columns> ChooseLanguages(const Document& document, const ImportOption
     }
     QList<int> columns(languages.size());
     std::iota(columns.begin(), columns.end(), 0);
-    Columns known{int(languages.indexOf(chosen.english)), int(languages.indexOf(chosen.meaning)), -1};
+    Columns known{int(languages.indexOf(chosen.english)), int(languages.indexOf(chosen.meaning)), -1, -1};
     auto guessed = GuessColumns(rows, columns, known,
                                 QStringLiteral("请用 --meaning 指定释义的语言（编号、名称或代码；文件中有：%1）")
                                     .arg(LanguageNames(document, languages)));
     if (!guessed.ok()) {
         return guessed.error();
     }
-    return Columns{languages.at(guessed->english), languages.at(guessed->meaning), -1};
+    return Columns{languages.at(guessed->english), languages.at(guessed->meaning), -1, -1};
 }
 
 void WriteText(QXmlStreamWriter& xml, const QString& element, const QString& text) {
@@ -313,7 +317,7 @@ ListResult<RawList> ReadKvtml(const QByteArray& bytes, const ImportOptions& opti
     const auto add = [&](Group& group, qsizetype index) {
         const KvtmlEntry& entry = document.entries.at(index);
         return list.add(group, entry.texts.value(languages->english), entry.texts.value(languages->meaning),
-                        entry.number);
+                        entry.number, entry.pronunciations.value(languages->english));
     };
     QList<bool> inLesson(document.entries.size(), false);
     for (const Lesson& lesson : document.lessons) {
@@ -380,6 +384,9 @@ ListResult<QByteArray> WriteKvtml(const ExportBook& book) {
                 xml.writeStartElement(QStringLiteral("translation"));
                 xml.writeAttribute(QStringLiteral("id"), QString::number(language));
                 WriteText(xml, QStringLiteral("text"), texts.at(language));
+                if (language == 0 && !entry.phonetic.isEmpty()) {
+                    WriteText(xml, QStringLiteral("pronunciation"), entry.phonetic);
+                }
                 xml.writeEndElement();
             }
             xml.writeEndElement();

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Html.h"
 #include "Readers.h"
+#include "data/PhoneticFile.h"
+
+#include <algorithm>
 
 namespace xinghe::lists {
 
@@ -42,8 +45,15 @@ QString EntryProblem(const Entry& entry, const QString& meaning, Format format) 
             return QStringLiteral("中文意思含有“\\n”两个字符，在 tsv 格式中会读成换行");
         }
     }
+    // Only a phonetic phonetic.tsv can hold reads back as it is.
+    if (!entry.phonetic.isEmpty()) {
+        if (const QString problem = PhoneticEntryProblem(PhoneticEntry{entry.english, entry.phonetic});
+            !problem.isEmpty()) {
+            return problem;
+        }
+    }
     if (format == Format::Kvtml) {
-        for (const QString& text : {entry.english, meaning}) {
+        for (const QString& text : {entry.english, meaning, entry.phonetic}) {
             for (const char32_t c : text.toUcs4()) {
                 if (!IsXmlCharacter(c)) {
                     return QStringLiteral("含有 XML 文件不能保存的字符 U+%1").arg(uint(c), 4, 16, QLatin1Char('0'));
@@ -69,6 +79,15 @@ ListResult<ExportBook> Checked(const ExportBook& book, Format format) {
     return checked;
 }
 
+// Whether any entry of the book has a phonetic: then the CSV and Anki files get a column for them.
+bool HasPhonetics(const ExportBook& book) {
+    return std::any_of(book.units.cbegin(), book.units.cend(), [](const ExportUnit& unit) {
+        return std::any_of(unit.entries.cbegin(), unit.entries.cend(),
+                           [](const Entry& entry) { return !entry.phonetic.isEmpty(); });
+    });
+}
+
+// A phonetic holds no tab or line break (phonetic.tsv's rules): the third column takes it as it is.
 QByteArray WriteTsv(const ExportBook& book) {
     QByteArray out;
     for (const ExportUnit& unit : book.units) {
@@ -76,6 +95,10 @@ QByteArray WriteTsv(const ExportBook& book) {
             out += entry.english.toUtf8();
             out += '\t';
             out += QString(entry.meaning).replace(QLatin1Char('\n'), LineBreakEscape).toUtf8();
+            if (!entry.phonetic.isEmpty()) {
+                out += '\t';
+                out += entry.phonetic.toUtf8();
+            }
             out += '\n';
         }
     }
@@ -96,12 +119,18 @@ QString CsvCell(const QString& text) {
     return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// The phonetic between the word and its meaning, as a dictionary has it.
 QByteArray WriteCsv(const ExportBook& book) {
+    const bool phonetics = HasPhonetics(book);
     // The byte order mark makes Excel and WPS read the file as UTF-8.
-    QString out = QStringLiteral("\uFEFF单词,释义\r\n");
+    QString out = phonetics ? QStringLiteral("\uFEFF单词,音标,释义\r\n") : QStringLiteral("\uFEFF单词,释义\r\n");
     for (const ExportUnit& unit : book.units) {
         for (const Entry& entry : unit.entries) {
-            out += CsvCell(entry.english) + QLatin1Char(',') + CsvCell(entry.meaning) + QStringLiteral("\r\n");
+            out += CsvCell(entry.english) + QLatin1Char(',');
+            if (phonetics) {
+                out += CsvCell(entry.phonetic) + QLatin1Char(',');
+            }
+            out += CsvCell(entry.meaning) + QStringLiteral("\r\n");
         }
     }
     return out.toUtf8();
@@ -120,8 +149,12 @@ QString TitleTag(const QString& title) {
     return tag;
 }
 
+// The phonetic, when any word has one, is the field after the word, as "#columns:" names it.
 QByteArray WriteAnki(const ExportBook& book) {
-    QString out = QStringLiteral("#separator:tab\n#html:true\n#columns:单词\t释义\t标签\n#tags column:3\n");
+    const bool phonetics = HasPhonetics(book);
+    QString out = phonetics
+                      ? QStringLiteral("#separator:tab\n#html:true\n#columns:单词\t音标\t释义\t标签\n#tags column:4\n")
+                      : QStringLiteral("#separator:tab\n#html:true\n#columns:单词\t释义\t标签\n#tags column:3\n");
     const QString titleTag = TitleTag(book.title);
     for (const ExportUnit& unit : book.units) {
         const QString unitTag = unit.hard ? HardSectionName : QStringLiteral("第%1单元").arg(unit.number);
@@ -131,8 +164,11 @@ QByteArray WriteAnki(const ExportBook& book) {
             if (english.startsWith(QLatin1Char('#'))) {
                 english.replace(0, 1, QStringLiteral("&#35;")); // a line beginning with '#' is a comment
             }
-            out +=
-                english + QLatin1Char('\t') + TextToHtml(entry.meaning) + QLatin1Char('\t') + tags + QLatin1Char('\n');
+            out += english + QLatin1Char('\t');
+            if (phonetics) {
+                out += TextToHtml(entry.phonetic) + QLatin1Char('\t');
+            }
+            out += TextToHtml(entry.meaning) + QLatin1Char('\t') + tags + QLatin1Char('\n');
         }
     }
     return out.toUtf8();

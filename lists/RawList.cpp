@@ -3,6 +3,7 @@
 // The entries as the readers give them, and the checks every entry passes.
 #include "Readers.h"
 #include "data/CodePage.h"
+#include "data/PhoneticFile.h"
 #include "data/WordBook.h"
 
 namespace xinghe::lists {
@@ -81,7 +82,43 @@ QString MeaningText(QStringView meaning) {
     return text;
 }
 
-std::optional<ListError> RawList::add(Group& group, QStringView english, QStringView meaning, int position) {
+QString PhoneticText(QStringView phonetic) {
+    QString text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= phonetic.size(); ++i) {
+        const bool end = i == phonetic.size();
+        if (!end && phonetic[i] != QLatin1Char('\n') && phonetic[i] != QLatin1Char('\r') &&
+            phonetic[i] != QLatin1Char('\t')) {
+            continue;
+        }
+        const QStringView part = phonetic.sliced(start, i - start).trimmed();
+        if (!part.isEmpty()) {
+            if (!text.isEmpty()) {
+                text += QLatin1Char(' ');
+            }
+            text += part;
+        }
+        start = i + 1;
+    }
+    return text;
+}
+
+QString RawList::phoneticOf(const QString& english, QStringView phonetic, int position) {
+    PhoneticEntry entry{english, PhoneticText(phonetic)};
+    if (entry.phonetic.isEmpty()) {
+        return {};
+    }
+    if (const QString problem = PhoneticEntryProblem(entry); !problem.isEmpty()) {
+        // The phonetic is not shown: it may hold the control character at fault.
+        phoneticsLeftOut.append(Remark{
+            position, where(position) + QStringLiteral("：“%1”的音标不能保存，已略去（%2）").arg(english, problem)});
+        return {};
+    }
+    return entry.phonetic;
+}
+
+std::optional<ListError> RawList::add(Group& group, QStringView english, QStringView meaning, int position,
+                                      QStringView phonetic) {
     const QStringView word = english.trimmed();
     QString text = MeaningText(meaning);
     if (word.isEmpty() && text.isEmpty()) {
@@ -99,7 +136,9 @@ std::optional<ListError> RawList::add(Group& group, QStringView english, QString
     if (auto error = unstorable(word, text, position)) {
         return error;
     }
-    group.entries.append(Entry{word.toString(), std::move(text), position});
+    QString spelling = word.toString();
+    QString kept = phoneticOf(spelling, phonetic, position);
+    group.entries.append(Entry{std::move(spelling), std::move(text), position, std::move(kept)});
     return std::nullopt;
 }
 

@@ -12,11 +12,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 namespace xinghe::lists {
 
@@ -32,6 +34,7 @@ struct RawList {
     bool entryPositions = false;
     QList<Group> groups;
     QList<Remark> skipped;
+    QList<Remark> phoneticsLeftOut;
     int reverseCards = 0;
 
     QString where(int position) const;
@@ -42,11 +45,48 @@ struct RawList {
     std::optional<ListError> unstorable(QStringView english, QStringView meaning, int position) const;
     /**
      * Adds an entry read from another program's file: the word trimmed, the meaning's line breaks
-     * made '\n' and its lines trimmed, blank lines dropped. A row without a word or without a
-     * meaning is skipped with a remark, an empty one silently; text a word book cannot hold is
-     * an error.
+     * made '\n' and its lines trimmed, blank lines dropped, the phonetic as phoneticOf keeps it. A
+     * row without a word or without a meaning is skipped with a remark, an empty one silently; text
+     * a word book cannot hold is an error.
      */
-    std::optional<ListError> add(Group& group, QStringView english, QStringView meaning, int position);
+    std::optional<ListError> add(Group& group, QStringView english, QStringView meaning, int position,
+                                 QStringView phonetic = {});
+    /**
+     * The phonetic of `english` (a word as added) as PhoneticText makes it, or an empty string:
+     * for none, and for one that phonetic.tsv cannot hold, which is remarked.
+     */
+    QString phoneticOf(const QString& english, QStringView phonetic, int position);
+};
+
+// A phonetic as a list holds it: each line (and each part between tabs) trimmed, blank ones
+// dropped, the rest joined by single spaces. A phonetic.tsv line's phonetic comes out unchanged.
+QString PhoneticText(QStringView phonetic);
+
+/**
+ * The cards of a Mnemosyne list whose question is a word, to find the word's card of a card from
+ * its meaning (a reverse card). Mnemosyne exports each card of a fact: both ways as
+ * "word<TAB>meaning" and "meaning<TAB>word"; its vocabulary type (foreign word, pronunciation,
+ * meaning, notes) as "word<TAB>pronunciation<br>meaning<br>notes" and
+ * "meaning<TAB>word<br>pronunciation<br>notes", leaving out the empty fields. A reverse card's
+ * question is the meaning; its answer is the word, then the lines the word's answer has beside the
+ * meaning: the pronunciation before it, the notes (left out) after it.
+ */
+class WordCards {
+  public:
+    // The card "word<TAB>answer" (both as read: HTML decoded); of cards alike the first is kept.
+    void add(QStringView word, QStringView answer, qsizetype index);
+
+    /** A word's card and the word's meaning and phonetic, as it and its reverse card tell them. */
+    struct Pair {
+        qsizetype index = -1;
+        QString meaning;
+        QString phonetic; // before PhoneticText
+    };
+    // The word's card of the card "question<TAB>answer" (as read), or nothing when none pairs with it.
+    std::optional<Pair> wordCardOf(QStringView question, QStringView answer) const;
+
+  private:
+    QHash<std::pair<QString, QString>, qsizetype> m_cards; // by word and answer as MeaningText gives it
 };
 
 // A meaning as a list holds it: line breaks '\n', each line trimmed, blank lines dropped.

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The book tool's own layout: "english<TAB>meaning" a line, "\n" in a meaning for a line break.
-// Strict: the first bad line is the error.
+// The book tool's own layout: "english<TAB>meaning" a line, "\n" in a meaning for a line break,
+// optionally a third column with the word's phonetic ("english<TAB>meaning<TAB>phonetic"). Strict:
+// the first bad line is the error; a phonetic phonetic.tsv cannot hold is left out and remarked.
 #include "Columns.h"
 #include "Readers.h"
 
@@ -42,10 +43,15 @@ ListResult<RawList> ReadTsv(const DecodedText& text, const ImportOptions& option
         if (tab < 0) {
             return list.refusal(line.number, QStringLiteral("没有制表符，应为“英文<TAB>中文”"));
         }
-        if (raw.indexOf('\t', tab + 1) >= 0) {
-            return list.refusal(line.number, QStringLiteral("有不止一个制表符，应为“英文<TAB>中文”"));
+        qsizetype end = raw.indexOf('\t', tab + 1);
+        const bool hasPhonetic = end >= 0;
+        if (!hasPhonetic) {
+            end = raw.size();
+        } else if (raw.indexOf('\t', end + 1) >= 0) {
+            return list.refusal(line.number,
+                                QStringLiteral("有不止两个制表符，应为“英文<TAB>中文”或“英文<TAB>中文<TAB>音标”"));
         }
-        Entry entry{Utf8Text(raw.first(tab)), Utf8Text(raw.sliced(tab + 1)), line.number};
+        Entry entry{Utf8Text(raw.first(tab)), Utf8Text(raw.sliced(tab + 1, end - tab - 1)), line.number, QString()};
         if (*swapped) {
             std::swap(entry.english, entry.meaning);
         }
@@ -66,6 +72,9 @@ ListResult<RawList> ReadTsv(const DecodedText& text, const ImportOptions& option
         if (entry.meaning.contains(QLatin1Char('\r'))) {
             entry.meaning.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                 .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
+        if (hasPhonetic) {
+            entry.phonetic = list.phoneticOf(entry.english, Utf8Text(raw.sliced(end + 1)), line.number);
         }
         group.entries.append(std::move(entry));
     }

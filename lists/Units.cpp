@@ -29,7 +29,8 @@ std::optional<QString> Joined(const QString& meaning, const QString& other) {
     return lines.join(QLatin1Char('\n'));
 }
 
-// Merges the entries of the same English word within `groups`: the first stays where it is.
+// Merges the entries of the same English word within `groups`: the first stays where it is, with
+// the new lines of the others' meanings while they fit and the first phonetic any of them has.
 void MergeDuplicates(QList<Group*> groups, const RawList& raw, ImportedList& list) {
     QHash<QString, Entry*> first;
     for (Group* group : groups) {
@@ -46,6 +47,14 @@ void MergeDuplicates(QList<Group*> groups, const RawList& raw, ImportedList& lis
             }
             ++list.merged;
             Entry* earlier = found.value();
+            if (earlier->phonetic.isEmpty()) {
+                earlier->phonetic = entry.phonetic;
+            } else if (!entry.phonetic.isEmpty() && entry.phonetic != earlier->phonetic) {
+                list.phoneticsLeftOut.append(
+                    Remark{entry.position, raw.where(entry.position) +
+                                               QStringLiteral("：“%1”重复出现，这里的音标“%2”没有采用，保留“%3”")
+                                                   .arg(entry.english, entry.phonetic, earlier->phonetic)});
+            }
             if (auto joined = Joined(earlier->meaning, entry.meaning)) {
                 earlier->meaning = *joined;
             } else {
@@ -68,6 +77,7 @@ ListResult<ImportedList> MergeDuplicatesAndCutUnits(RawList raw, Format format, 
     list.encoding = raw.encoding;
     list.entryPositions = raw.entryPositions;
     list.skipped = raw.skipped;
+    list.phoneticsLeftOut = raw.phoneticsLeftOut;
     list.reverseCards = raw.reverseCards;
 
     // The difficult-word section is one unit, merged within itself only, and comes last.

@@ -14,7 +14,8 @@
 
 /**
  * Word lists of other programs, in and out: plain TXT/CSV sheets, Anki's notes in plain text,
- * Mnemosyne's tab-separated lists, KDE's KVTML 2.0 and the book tool's own two-column layout.
+ * Mnemosyne's tab-separated lists, KDE's KVTML 2.0 and the book tool's own layout of two columns
+ * (and a phonetic's). A phonetic is Unicode for phonetic.tsv, never checked against the code page.
  * Nothing here converts to code page 936: a reader gives Unicode entries with the line (or KVTML
  * entry) they came from, refusing only text that no word book's layout holds (data/WordBook.h:
  * separators, control characters), and the caller checks what the code page can store.
@@ -42,6 +43,9 @@ struct Entry {
     QString english;
     QString meaning;  // line breaks are '\n'
     int position = 0; // the line of the file it starts on, or the KVTML entry number from 1
+    // The word's phonetic (音标), Unicode, as a line of phonetic.tsv holds it (data/PhoneticFile.h);
+    // empty for none.
+    QString phonetic;
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
@@ -67,6 +71,9 @@ struct ImportedList {
     int reverseCards = 0;    // Mnemosyne's cards from a meaning to its word, left out: the word's own card is read
     QList<Remark> skipped;   // rows or entries left out, and why
     QList<Remark> notJoined; // merged duplicates whose meaning did not fit beside the first one
+    // Phonetics left out: one that phonetic.tsv cannot hold (a control character, say), or a
+    // merged duplicate's phonetic other than the one its first entry keeps.
+    QList<Remark> phoneticsLeftOut;
 
     // "第 12 行" or "第 12 个词条", to begin a message about the entry at `position`.
     QString where(int position) const;
@@ -98,6 +105,15 @@ struct ImportOptions {
  * second meaning's new lines joined to it while it fits. A list without lessons becomes
  * consecutive units of `unitSize` entries; lessons (KVTML), decks or unit tags (Anki) become units
  * in their order, split when longer than `unitSize`.
+ *
+ * A phonetic comes with its entry where the list has one: a CSV column or Anki field whose header
+ * names it (音标, 发音, 读音, phonetic, phonetics, pronunciation, IPA, phonetic symbol), the second
+ * of Mnemosyne's three or four fields (foreign word, pronunciation, meaning, notes) or the line
+ * before the meaning in the answer of its exported card, the <pronunciation> of a KVTML entry's
+ * English translation, the third column of the tool's own layout. Unnamed columns are never
+ * taken for one. It is kept as the list writes it, its line breaks and tabs made single spaces and
+ * its ends trimmed; one that phonetic.tsv cannot hold is left out and remarked. Merged duplicates
+ * keep the first phonetic, as they keep the first meaning's lines.
  */
 ListResult<ImportedList> ReadList(const QByteArray& bytes, const ImportOptions& options = {});
 
@@ -117,6 +133,9 @@ struct ExportBook {
  * The book in a format: tsv (the book tool's layout, UTF-8), csv (RFC 4180, UTF-8 with a byte
  * order mark, header 单词,释义), anki (notes in plain text with a tags column naming book and
  * unit), kvtml (KVTML 2.0 as Parley writes it, a lesson per unit). Mnemosyne is read only.
+ * Phonetics go into a third tsv column (on the lines that have one), a CSV column 音标 and an Anki
+ * field 音标 after the word (when any entry has one) and KVTML's <pronunciation>, so that each
+ * export reads back as the same entries, phonetics included.
  * An entry the format cannot carry (a tab in a tsv meaning, ...) is an error naming it.
  */
 ListResult<QByteArray> WriteList(const ExportBook& book, Format format);

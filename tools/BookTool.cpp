@@ -273,6 +273,10 @@ Result<PreparedBook> PrepareBook(const QByteArray& bytes, const QString& listNam
     for (const lists::Remark& remark : list->notJoined) {
         report.notJoined.append(remark.text);
     }
+    for (const lists::Remark& remark : list->phoneticsLeftOut) {
+        report.phoneticsLeftOut.append(remark.text);
+    }
+    QHash<QString, QString> phonetics; // of the words taken so far
     // The words of the units and of the difficult-word section with their lines, to catch a word
     // that a replacement makes the same as another (the list holds each word once already).
     QHash<QString, int> unitWords;
@@ -336,6 +340,17 @@ Result<PreparedBook> PrepareBook(const QByteArray& bytes, const QString& listNam
                                                       .arg(Excerpt(word.eng, 0))
                                                       .arg(word.eng.size())
                                                       .arg(MaxWordLength));
+            }
+            if (!entry.phonetic.isEmpty()) {
+                const auto kept = phonetics.constFind(word.eng);
+                if (kept == phonetics.cend()) {
+                    phonetics.insert(word.eng, entry.phonetic);
+                    prepared.phonetics.append(PhoneticEntry{word.eng, entry.phonetic});
+                } else if (kept.value() != entry.phonetic) {
+                    report.phoneticsLeftOut.append(
+                        prefix +
+                        QStringLiteral("“%1”的音标“%2”没有采用，保留“%3”").arg(word.eng, entry.phonetic, kept.value()));
+                }
             }
             word.chn.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             entries.append(std::move(word));
@@ -409,6 +424,19 @@ Result<AddedBook> AddBook(const QString& dir, const QString& title, const QStrin
     }
     const QByteArray newBooks = WithTitleAdded(books->bytes, count, titleRecord.value());
 
+    // The phonetics first: the merge reads phonetic.tsv strictly and refuses a damaged one before
+    // it writes, and a failure after it leaves the list's phonetics merged without the book, which
+    // adding the list again merges once more to the same file. A list without phonetics leaves the
+    // file unread, so a damaged one does not stop it.
+    PhoneticsMerged merged;
+    if (!prepared->phonetics.isEmpty()) {
+        auto merge = MergePhoneticFile(dir, prepared->phonetics, PhoneticMerge::Replace);
+        if (!merge.ok()) {
+            return merge.error();
+        }
+        merged = merge.value();
+    }
+
     // The book is visible only once books.dat names it, so that goes last: a failure before it
     // leaves an unlisted word book, which the next `add` replaces.
     if (Status status = ScrambledFile::writeAtomic(Path(dir, bookFile), plain.value()); !status.ok()) {
@@ -422,6 +450,8 @@ Result<AddedBook> AddBook(const QString& dir, const QString& title, const QStrin
     }
     AddedBook added = std::move(prepared->book);
     added.bookNo = bookNo;
+    added.report.phonetics = int(prepared->phonetics.size());
+    added.report.phoneticsReplaced = merged.replaced;
     return added;
 }
 
@@ -670,14 +700,26 @@ Result<lists::ExportBook> BookToExport(const QString& dir, int bookNo, std::opti
     }
     lists::ExportBook book;
     book.title = stored->title;
+    QStringList words;
     for (int u = first; u <= last; ++u) {
         lists::ExportUnit out{u, u == hard, {}};
         for (const WordEntry& entry : UnitEntries(stored->text, u)) {
             QString meaning = entry.chn;
             meaning.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            out.entries.append(lists::Entry{entry.eng, meaning, 0});
+            out.entries.append(lists::Entry{entry.eng, meaning, 0, QString()});
+            words.append(entry.eng);
         }
         book.units.append(std::move(out));
+    }
+    const auto phonetics = PhoneticLookup(dir).phonetics(words);
+    if (!phonetics.ok()) {
+        return phonetics.error();
+    }
+    qsizetype next = 0;
+    for (lists::ExportUnit& unit : book.units) {
+        for (lists::Entry& entry : unit.entries) {
+            entry.phonetic = phonetics->at(next++);
+        }
     }
     return book;
 }

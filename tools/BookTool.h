@@ -42,11 +42,14 @@ inline constexpr int MaxWordLength = 32767;
 struct ImportReport {
     lists::Format format = lists::Format::Tsv;
     QString encoding;
-    int merged = 0;        // entries merged into an earlier entry of the same English word
-    int reverseCards = 0;  // Mnemosyne's cards from a meaning to its word, left out
-    QStringList skipped;   // rows or entries left out, each with its line and why
-    QStringList notJoined; // merged entries whose meaning did not fit beside the first one
-    QStringList replaced;  // with `lossy`: every character replaced or dropped, with its line
+    int merged = 0;               // entries merged into an earlier entry of the same English word
+    int reverseCards = 0;         // Mnemosyne's cards from a meaning to its word, left out
+    QStringList skipped;          // rows or entries left out, each with its line and why
+    QStringList notJoined;        // merged entries whose meaning did not fit beside the first one
+    QStringList replaced;         // with `lossy`: every character replaced or dropped, with its line
+    int phonetics = 0;            // words of the book whose phonetic the list gave, kept in phonetic.tsv
+    int phoneticsReplaced = 0;    // of those, words whose phonetic there was another one
+    QStringList phoneticsLeftOut; // phonetics that could not be kept, or a duplicate's other one
 };
 
 struct AddedBook {
@@ -62,7 +65,9 @@ struct PreparedBook {
     QList<QList<WordEntry>> units; // meanings with CR LF line breaks, as the word book holds them
     QList<WordEntry> hard;         // the difficult-word section
     QString text;                  // the word book's stored text
-    AddedBook book;                // bookNo still 0
+    // The list's phonetics, each word once as the word book spells it, in the order of the words.
+    QList<PhoneticEntry> phonetics;
+    AddedBook book; // bookNo still 0
 };
 
 /**
@@ -71,15 +76,19 @@ struct PreparedBook {
  * difficult-word section, at most MaxBookUnits units. The first fault is the error, naming the
  * line (or KVTML entry), the character and its code point. With `lossy`, characters code page 936
  * lacks are replaced by their compatibility form where that is storable (U+FB01 "ﬁ" by "fi") and
- * dropped otherwise, each reported; an entry left without word or meaning is skipped.
+ * dropped otherwise, each reported; an entry left without word or meaning is skipped. A phonetic
+ * goes with its word as stored; a word of both the units and the difficult-word section keeps the
+ * units' phonetic.
  */
 Result<PreparedBook> PrepareBook(const QByteArray& bytes, const QString& listName, const lists::ImportOptions& options,
                                  bool lossy);
 
 /**
- * Appends a book: its word book first, then its unit count in shar.dat, then books.dat, which
- * makes it visible, rewritten whole through a temporary file. Everything is checked before the
- * first write, so a refusal writes nothing.
+ * Appends a book: the list's phonetics merged into phonetic.tsv first (a word that has one there
+ * gets the list's: the learner's list is the newer word), then its word book, then its unit count
+ * in shar.dat, then books.dat, which makes it visible, rewritten whole through a temporary file.
+ * Everything is checked before the first write, a phonetic.tsv the strict reading finds fault
+ * with too (when the list has phonetics), so a refusal writes nothing.
  */
 Result<AddedBook> AddBook(const QString& dir, const QString& title, const QString& listPath,
                           const lists::ImportOptions& options, bool lossy = false);
@@ -149,7 +158,9 @@ Result<QList<DumpRow>> DumpBook(const QString& dir, int bookNo, std::optional<in
 
 /**
  * A book for export: all its units and its difficult-word section, or with `unit` one unit
- * (1 ... its unit count) or the section alone (HardSectionUnit). Meanings keep their line breaks as '\n'.
+ * (1 ... its unit count) or the section alone (HardSectionUnit). Meanings keep their line breaks as '\n';
+ * each word has its phonetic from the folder's phonetic.tsv (none without one; a file that cannot
+ * be read is an error, a damaged line is skipped as the program skips it).
  */
 Result<lists::ExportBook> BookToExport(const QString& dir, int bookNo, std::optional<int> unit = std::nullopt);
 

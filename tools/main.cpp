@@ -38,8 +38,8 @@ constexpr int MaxHistoryDays = 366;
 // What the usage text says after the commands: the formats, the limits and the
 // exit codes.
 const QString UsageNotes = QStringLiteral("词表的格式，每种两行示例：\n"
-                                          "  tsv（本工具的格式，中文里的 \\n 表示换行）：\n"
-                                          "    apple<TAB>n. 苹果\n"
+                                          "  tsv（本工具的格式，中文里的 \\n 表示换行，可有第 3 列音标）：\n"
+                                          "    apple<TAB>n. 苹果<TAB>/ˈæpl/\n"
                                           "    pear<TAB>n. 梨\\na. 梨形的\n"
                                           "  csv（Excel、WPS 另存的表格，逗号、分号或制表符分隔，可有标题行）：\n"
                                           "    单词,音标,释义\n"
@@ -309,9 +309,19 @@ void TellImport(const BookTool::AddedBook& added, const QString& title) {
     if (!report.replaced.isEmpty()) {
         Out() << QStringLiteral("，替换或删去字符 %1 个").arg(report.replaced.size());
     }
+    if (report.phonetics > 0) {
+        Out() << QStringLiteral("，音标 %1 个").arg(report.phonetics);
+        if (report.phoneticsReplaced > 0) {
+            Out() << QStringLiteral("（替换了 %1 个原有的音标）").arg(report.phoneticsReplaced);
+        }
+    }
+    if (!report.phoneticsLeftOut.isEmpty()) {
+        Out() << QStringLiteral("，略去音标 %1 个").arg(report.phoneticsLeftOut.size());
+    }
     Out() << QStringLiteral("。") << '\n';
     TellRemarks(QStringLiteral("跳过的行："), report.skipped, ShownRemarks);
     TellRemarks(QStringLiteral("释义没有并入的重复单词："), report.notJoined, ShownRemarks);
+    TellRemarks(QStringLiteral("略去的音标："), report.phoneticsLeftOut, ShownRemarks);
     TellRemarks(QStringLiteral("替换或删去的字符："), report.replaced, report.replaced.size());
     Out().flush();
 }
@@ -628,7 +638,9 @@ const QList<Command>& Commands() {
                                             "为语言的编号、名称或代码）。同一英文单词只保留一条，"),
                              QStringLiteral("释义不同时并入。代码页 936 存不下的字符是错误；--lossy "
                                             "则换成相近的字符或删去，"),
-                             QStringLiteral("并逐个列出。")}},
+                             QStringLiteral("并逐个列出。词表的音标（标题为“音标”等的列或 Anki 字段、mnemosyne 的"),
+                             QStringLiteral("发音字段、kvtml 的 <pronunciation>、tsv 的第 3 列）存入 phonetic.tsv，"),
+                             QStringLiteral("替换这些单词原有的音标。")}},
                    {.arguments = {QStringLiteral("文件夹 --bundled")},
                     .help = {QStringLiteral("把数据文件夹缺少的随附词书（按书名比较）"
                                             "按顺序加上，每 %1 个词一个单元；")
@@ -652,7 +664,9 @@ const QList<Command>& Commands() {
          .forms = {{.arguments = {QStringLiteral("文件夹 书号或书名 [--unit N | --hard] [--format 格式] [-o 文件]")},
                     .help = {QStringLiteral("导出整本书（各单元和难点）、一个单元或难点，"
                                             "格式为 tsv（默认）、csv、anki 或"),
-                             QStringLiteral("kvtml；没有 -o 时写到标准输出。不改动数据文件夹。")}}},
+                             QStringLiteral("kvtml；没有 -o 时写到标准输出。不改动数据文件夹。phonetic.tsv 里的"),
+                             QStringLiteral("音标一并导出：tsv 的第 3 列，csv 的“音标”列，anki 的“音标”字段，"),
+                             QStringLiteral("kvtml 的 <pronunciation>。")}}},
          .run = RunExport},
         {.name = QStringLiteral("check"),
          .forms = {{.arguments = {QStringLiteral("文件夹")},

@@ -10,34 +10,38 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Entry Word(const QString& english, const QString& meaning) {
-    return Entry{english, meaning, 0};
+Entry Word(const QString& english, const QString& meaning, const QString& phonetic = {}) {
+    return Entry{english, meaning, 0, phonetic};
 }
 
 // Two full units of three and a short third, with the texts each format has to escape, and a
-// difficult-word section repeating words of the units.
+// difficult-word section repeating words of the units. Some words have a phonetic, with the
+// texts a format escapes too.
 ExportBook Book(bool withHardSection) {
     ExportBook book;
     book.title = u"我的 生词本"_s;
     book.units.append(ExportUnit{1,
                                  false,
-                                 {Word(u"apple"_s, u"n. 苹果"_s), Word(u"say"_s, u"v. 说, \"讲\"\nn. 发言权"_s),
+                                 {Word(u"apple"_s, u"n. 苹果"_s, u"/ˈæpl/"_s),
+                                  Word(u"say"_s, u"v. 说, \"讲\"\nn. 发言权"_s, u"[seɪ], \"sei\"; <美>"_s),
                                   Word(u"AT&T"_s, u"<公司> &amp; 名称"_s)}});
-    book.units.append(ExportUnit{
-        2,
-        false,
-        {Word(u"#1"_s, u"第一; 头号"_s), Word(u"[sound:x]"_s, u"[sound:a.mp3] 声音"_s), Word(u"China"_s, u"中国"_s)}});
-    book.units.append(ExportUnit{3, false, {Word(u"china"_s, u"瓷器"_s)}});
+    book.units.append(ExportUnit{2,
+                                 false,
+                                 {Word(u"#1"_s, u"第一; 头号"_s, u"#1 [sound:x.mp3] &amp;"_s),
+                                  Word(u"[sound:x]"_s, u"[sound:a.mp3] 声音"_s), Word(u"China"_s, u"中国"_s)}});
+    book.units.append(ExportUnit{3, false, {Word(u"china"_s, u"瓷器"_s, u"ˈtʃaɪnə  (英)"_s)}});
     if (withHardSection) {
-        book.units.append(
-            ExportUnit{4, true, {Word(u"say"_s, u"v. 说, \"讲\"\nn. 发言权"_s), Word(u"china"_s, u"瓷器"_s)}});
+        book.units.append(ExportUnit{4,
+                                     true,
+                                     {Word(u"say"_s, u"v. 说, \"讲\"\nn. 发言权"_s, u"[seɪ], \"sei\"; <美>"_s),
+                                      Word(u"china"_s, u"瓷器"_s, u"ˈtʃaɪnə  (英)"_s)}});
     }
     return book;
 }
 
 struct Words {
     bool hard;
-    QList<std::pair<QString, QString>> entries;
+    QList<Entry> entries; // positions left 0
     friend bool operator==(const Words&, const Words&) = default;
 };
 
@@ -46,7 +50,7 @@ QList<Words> WordsOf(const ExportBook& book) {
     for (const ExportUnit& unit : book.units) {
         Words words{unit.hard, {}};
         for (const Entry& entry : unit.entries) {
-            words.entries.append({entry.english, entry.meaning});
+            words.entries.append(Word(entry.english, entry.meaning, entry.phonetic));
         }
         units.append(words);
     }
@@ -58,7 +62,7 @@ QList<Words> WordsOf(const ImportedList& list) {
     for (const Unit& unit : list.units) {
         Words words{unit.hard, {}};
         for (const Entry& entry : unit.entries) {
-            words.entries.append({entry.english, entry.meaning});
+            words.entries.append(Word(entry.english, entry.meaning, entry.phonetic));
         }
         units.append(words);
     }
@@ -69,8 +73,8 @@ QString Describe(const QList<Words>& units) {
     QStringList out;
     for (const Words& unit : units) {
         QStringList entries;
-        for (const auto& [english, meaning] : unit.entries) {
-            entries.append(english + u'=' + meaning);
+        for (const Entry& entry : unit.entries) {
+            entries.append(entry.english + u'{' + entry.phonetic + u"}="_s + entry.meaning);
         }
         out.append((unit.hard ? u"[难点]"_s : QString()) + entries.join(u';'));
     }
@@ -87,6 +91,7 @@ class WordListExportTest : public QObject {
     void roundTrip_sameUnitsAndEntries();
     void tsv_bundledListReimportsByteForByte();
     void layouts_asTheOtherProgramsReadThem();
+    void layouts_carryThePhonetics();
     void refusals_nameTheWord();
 };
 
@@ -165,6 +170,28 @@ void WordListExportTest::layouts_asTheOtherProgramsReadThem() {
     }
 }
 
+void WordListExportTest::layouts_carryThePhonetics() {
+    ExportBook book;
+    book.title = u"词"_s;
+    book.units.append(ExportUnit{1, false, {Word(u"say"_s, u"说\n讲"_s, u"/seɪ/, <美>"_s), Word(u"a"_s, u"一"_s)}});
+
+    // The layout's third column only where there is a phonetic; a column or field of its own
+    // after the word in a sheet and in Anki; the English translation's <pronunciation>.
+    QCOMPARE(QString::fromUtf8(*WriteList(book, Format::Tsv)), u"say\t说\\n讲\t/seɪ/, <美>\na\t一\n"_s);
+    QCOMPARE(QString::fromUtf8(WriteList(book, Format::Csv)->sliced(3)),
+             u"单词,音标,释义\r\nsay,\"/seɪ/, <美>\",\"说\n讲\"\r\na,\"\",一\r\n"_s);
+    QCOMPARE(QString::fromUtf8(*WriteList(book, Format::Anki)),
+             u"#separator:tab\n#html:true\n#columns:单词\t音标\t释义\t标签\n#tags column:4\n"
+             "say\t/seɪ/, &lt;美&gt;\t说<br>讲\t词 第1单元\n"
+             "a\t\t一\t词 第1单元\n"_s);
+    const QString kvtml = QString::fromUtf8(*WriteList(book, Format::Kvtml));
+    const QString say =
+        u"<translation id=\"0\">\n    <text>say</text>\n    <pronunciation>/seɪ/, &lt;美&gt;</pronunciation>\n"
+        u"   </translation>"_s;
+    QVERIFY2(kvtml.contains(say), qPrintable(kvtml));
+    QCOMPARE(kvtml.count(u"<pronunciation>"_s), 1);
+}
+
 void WordListExportTest::refusals_nameTheWord() {
     ExportBook book;
     book.units.append(ExportUnit{4, false, {Word(u"path"_s, u"C:\\new 路径"_s)}});
@@ -180,6 +207,17 @@ void WordListExportTest::refusals_nameTheWord() {
     QVERIFY2(bytes.error().reason.contains(u"含有控制字符 U+0009"_s), qPrintable(bytes.error().reason));
 
     QVERIFY(!WriteList(book, Format::Mnemosyne).ok());
+
+    // A phonetic phonetic.tsv could not hold would not read back as it is.
+    book.units.first().entries.first() = Word(u"apple"_s, u"苹果"_s, u" /ˈæpl/"_s);
+    bytes = WriteList(book, Format::Csv);
+    QVERIFY(!bytes.ok());
+    QCOMPARE(bytes.error().reason, u"第 4 单元的“apple”无法导出为 csv：音标前后有空格"_s);
+    book.units.first().entries.first().phonetic = u"/\uFFFE/"_s;
+    QVERIFY(WriteList(book, Format::Anki).ok());
+    bytes = WriteList(book, Format::Kvtml);
+    QVERIFY(!bytes.ok());
+    QVERIFY2(bytes.error().reason.endsWith(u"含有 XML 文件不能保存的字符 U+fffe"_s), qPrintable(bytes.error().reason));
 
     // Half of a surrogate pair is refused by every writer, before an XML writer could stop at it.
     book.units.first().entries.first() = Word(u"apple"_s, u"a"_s + QChar(0xDCFB) + u"b"_s);

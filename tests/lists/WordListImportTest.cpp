@@ -9,19 +9,22 @@
 
 using namespace xinghe::lists;
 using xinghe::test::MnemosyneBothWays;
+using xinghe::test::MnemosyneVocabulary;
 using xinghe::test::SpreadsheetAnki;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // A list as one line: units separated by " | ", each "[name]" (or "[难点]" for the difficult-word
-// section) and its entries "english=meaning" separated by ";", line breaks as "/".
+// section) and its entries "english=meaning" separated by ";", line breaks as "/", a phonetic
+// after the word in braces: "china{/ˈtʃaɪnə/}=瓷器".
 QString Render(const ImportedList& list) {
     QStringList units;
     for (const Unit& unit : list.units) {
         QStringList entries;
         for (const Entry& entry : unit.entries) {
-            entries.append(entry.english + QLatin1Char('=') +
+            const QString phonetic = entry.phonetic.isEmpty() ? QString() : u'{' + entry.phonetic + u'}';
+            entries.append(entry.english + phonetic + QLatin1Char('=') +
                            QString(entry.meaning).replace(QLatin1Char('\n'), QLatin1Char('/')));
         }
         const QString name = unit.hard             ? QStringLiteral("[难点*]")
@@ -104,6 +107,7 @@ class WordListImportTest : public QObject {
     void columnChoices_override();
     void mnemosyne_reverseCardsLeftOutAndCounted_data();
     void mnemosyne_reverseCardsLeftOutAndCounted();
+    void phonetics_leftOutAreRemarked();
     void kvtml_externalEntityNotRead();
 };
 
@@ -148,9 +152,10 @@ void WordListImportTest::reads_data() {
                                              << u"csv"_s << u"UTF-8"_s << u"apple=苹果;pear=梨"_s;
     QTest::addRow("english_header_phonetic_pos")
         << QByteArrayLiteral("Word,Phonetic,Part of speech,Meaning\nchina,/ˈtʃaɪnə/,n.,\"中国, 瓷器\"\n") << QString()
-        << u"csv"_s << u"UTF-8"_s << u"china=n. 中国, 瓷器"_s;
+        << u"csv"_s << u"UTF-8"_s << u"china{/ˈtʃaɪnə/}=n. 中国, 瓷器"_s;
     QTest::addRow("chinese_header") << QByteArrayLiteral("释义,音标,词性,单词\n苹果,[ˈæpl],n.,apple\n") << QString()
-                                    << u"csv"_s << u"UTF-8"_s << u"apple=n. 苹果"_s;
+                                    << u"csv"_s << u"UTF-8"_s << u"apple{[ˈæpl]}=n. 苹果"_s;
+    // A column no header names is never taken for the phonetics.
     QTest::addRow("columns_guessed") << QByteArrayLiteral("1,苹果,apple,/ˈæpl/\n2,梨,pear,/peə/\n") << QString()
                                      << u"csv"_s << u"UTF-8"_s << u"apple=苹果;pear=梨"_s;
     QTest::addRow("pos_column_guessed") << QByteArrayLiteral("apple,n.,苹果\nrun,vt.& vi.,跑\n") << QString()
@@ -186,7 +191,8 @@ void WordListImportTest::reads_data() {
     QTest::addRow("mnemosyne_2_to_4_fields")
         << QByteArrayLiteral("苹果\tapple\nbanana\t/bəˈnɑːnə/\t香蕉\ncherry\t/ˈtʃeri/\t樱桃\tfruit\n"
                              "plum\t/plʌm/\t李子\n")
-        << QString() << u"mnemosyne"_s << u"UTF-8"_s << u"apple=苹果;banana=香蕉;cherry=樱桃;plum=李子"_s;
+        << QString() << u"mnemosyne"_s << u"UTF-8"_s
+        << u"apple=苹果;banana{/bəˈnɑːnə/}=香蕉;cherry{/ˈtʃeri/}=樱桃;plum{/plʌm/}=李子"_s;
     QTest::addRow("mnemosyne_html") << QByteArrayLiteral("dog\t狗<br>犬\n") << u"mnemosyne"_s << u"mnemosyne"_s
                                     << u"UTF-8"_s << u"dog=狗/犬"_s;
 
@@ -214,6 +220,38 @@ void WordListImportTest::reads_data() {
         << Kvtml(EnglishAndChinese, KvEntry(0, u"apple"_s, u"苹果"_s) + KvEntry(1, u"apple"_s, u"苹果"_s),
                  Lesson(xinghe::HardSectionName, {1}) + Lesson(u"L1"_s, {0}))
         << QString() << u"kvtml"_s << u"UTF-8"_s << u"[L1]apple=苹果 | [难点*]apple=苹果"_s;
+
+    // Phonetics: as the list writes them, line breaks and tabs made single spaces, the ends
+    // trimmed; an empty cell is none.
+    QTest::addRow("csv_phonetic_column_named_ipa")
+        << QByteArrayLiteral("单词,IPA,释义\napple,\" /ˈæpl/\n /ˈæpəl/\t\",苹果\npear,,梨\n") << QString() << u"csv"_s
+        << u"UTF-8"_s << u"apple{/ˈæpl/ /ˈæpəl/}=苹果;pear=梨"_s;
+    QTest::addRow("csv_phonetic_column_named_pronunciation")
+        << QByteArrayLiteral("Pronunciation;Word;Meaning\nˈæpl;apple;苹果\n") << QString() << u"csv"_s << u"UTF-8"_s
+        << u"apple{ˈæpl}=苹果"_s;
+    QTest::addRow("anki_phonetic_field_named")
+        << QByteArrayLiteral("#separator:tab\n#html:true\n#columns:Front\t音标\tBack\n"
+                             "apple\t<b>/ˈæpl/</b><br>/ˈæpəl/\t苹果\npear\t\t梨\n")
+        << QString() << u"anki"_s << u"UTF-8"_s << u"apple{/ˈæpl/ /ˈæpəl/}=苹果;pear=梨"_s;
+    QTest::addRow("anki_fields_unnamed") << QByteArrayLiteral("#separator:tab\napple\t/ˈæpl/\t苹果\n") << QString()
+                                         << u"anki"_s << u"UTF-8"_s << u"apple=苹果"_s;
+    // Three fields: the layout's phonetic after the meaning, Mnemosyne's pronunciation before it.
+    QTest::addRow("layout_phonetic_column")
+        << QByteArrayLiteral("apple\tn. 苹果\t/ˈæpl/\npear\t梨\t\nplum\t李\n") << QString() << u"tsv"_s << u"UTF-8"_s
+        << u"apple{/ˈæpl/}=n. 苹果;pear=梨;plum=李"_s;
+    QTest::addRow("mnemosyne_three_fields_recognised")
+        << QByteArrayLiteral("pear\tpeə\tn. 梨\nplum\tplʌm\t李子\n") << QString() << u"mnemosyne"_s << u"UTF-8"_s
+        << u"pear{peə}=n. 梨;plum{plʌm}=李子"_s;
+    QTest::addRow("kvtml_pronunciation_of_the_english")
+        << Kvtml(EnglishAndChinese,
+                 u"<entry id=\"0\"><translation id=\"0\"><text>apple</text><pronunciation>/ˈæpl/</pronunciation>"
+                 u"</translation><translation id=\"1\"><text>苹果</text><pronunciation>píngguǒ</pronunciation>"
+                 u"</translation></entry>"_s)
+        << QString() << u"kvtml"_s << u"UTF-8"_s << u"apple{/ˈæpl/}=苹果"_s;
+    // A duplicate gives its phonetic to a first entry without one.
+    QTest::addRow("duplicates_first_phonetic")
+        << QByteArrayLiteral("单词,音标,释义\napple,,苹果\napple,/ˈæpl/,苹果树\napple,/x/,苹果\n") << QString()
+        << u"csv"_s << u"UTF-8"_s << u"apple{/ˈæpl/}=苹果/苹果树"_s;
 
     // Duplicates: one entry, both meanings; case matters.
     QTest::addRow("duplicates_merged") << QByteArrayLiteral("apple,苹果\nApple,苹果公司\napple,苹果树\napple,苹果\n")
@@ -244,8 +282,8 @@ void WordListImportTest::refuses_namingLine_data() {
     // The book tool's own layout keeps its strict rules and messages.
     QTest::addRow("layout_line_without_tab")
         << QByteArrayLiteral("apple\t苹果\npear 梨\n") << u"tsv"_s << u"第 2 行：没有制表符，应为“英文<TAB>中文”"_s;
-    QTest::addRow("layout_two_tabs") << QByteArrayLiteral("apple\t苹果\tn.\npear\t梨\nplum\t李\n") << QString()
-                                     << u"第 1 行：有不止一个制表符"_s;
+    QTest::addRow("layout_three_tabs") << QByteArrayLiteral("apple\t苹果\t/ˈæpl/\tn.\npear\t梨\nplum\t李\n")
+                                       << QString() << u"第 1 行：有不止两个制表符"_s;
     QTest::addRow("layout_empty_word") << QByteArrayLiteral("apple\t苹果\n\t梨\n") << u"tsv"_s
                                        << u"第 2 行：英文单词为空"_s;
     QTest::addRow("layout_space_after_word") << QByteArrayLiteral("apple \t苹果\n") << u"tsv"_s
@@ -395,6 +433,14 @@ void WordListImportTest::columnChoices_override() {
     QVERIFY(csv.ok());
     QCOMPARE(Render(*csv), QStringLiteral("APPLE=苹果;PEAR=梨"));
 
+    // A named phonetic column chosen as the meaning's is no phonetic column.
+    options = {};
+    options.meaning = QStringLiteral("2");
+    csv = ReadList(QByteArrayLiteral("单词,音标,释义\napple,苹果,ˈæpl\n"), options);
+    QVERIFY(csv.ok());
+    QCOMPARE(Render(*csv), QStringLiteral("apple=苹果"));
+
+    options.meaning = QStringLiteral("1");
     options.english = QStringLiteral("4");
     csv = ReadList(QByteArrayLiteral("苹果,apple,APPLE\n"), options);
     QVERIFY(!csv.ok());
@@ -458,6 +504,17 @@ void WordListImportTest::mnemosyne_reverseCardsLeftOutAndCounted_data() {
                                 << u"bank=银行/河岸"_s << 2;
     QTest::addRow("one_way_only") << QByteArrayLiteral("apple\t苹果\npear\t梨\n") << u"mnemosyne"_s
                                   << u"apple=苹果;pear=梨"_s << 0;
+    // Vocabulary cards: the two cards of a word tell its pronunciation (before the meaning in
+    // the word's answer) from its notes (after it, left out).
+    QTest::addRow("vocabulary_cards")
+        << MnemosyneVocabulary << QString()
+        << u"abandon{/əˈbændən/}=vt. 放弃；抛弃/n. 放任;ability{/əˈbɪləti/}=n. 能力；才能;"
+           u"abnormal=a. 反常的，不正常的;aboard=ad. 在船(车)上；上船"_s
+        << 3;
+    // A one-way card keeps its answer whole: nothing tells a pronunciation there.
+    QTest::addRow("vocabulary_card_one_way")
+        << QByteArrayLiteral("apple\t/ˈæpl/<br>苹果\npear\tpeə<br>梨\n梨\tpear<br>peə\n") << QString()
+        << u"apple=/ˈæpl//苹果;pear{peə}=梨"_s << 1;
 }
 
 void WordListImportTest::mnemosyne_reverseCardsLeftOutAndCounted() {
@@ -472,6 +529,19 @@ void WordListImportTest::mnemosyne_reverseCardsLeftOutAndCounted() {
     QCOMPARE(Render(*list), words);
     QCOMPARE(list->reverseCards, reverseCards);
     QCOMPARE(list->skipped.size(), 0);
+}
+
+void WordListImportTest::phonetics_leftOutAreRemarked() {
+    // A phonetic phonetic.tsv cannot hold (a control character) and a duplicate's other phonetic
+    // are left out; their entries are read.
+    const auto list = Read(QByteArrayLiteral("单词,音标,释义\napple,/\x01ˈæpl/,苹果\npear,/peə/,梨\npear,/pɛr/,梨\n"));
+    QVERIFY2(list.ok(), qPrintable(list.ok() ? QString() : list.error().reason));
+    QCOMPARE(Render(*list), u"apple=苹果;pear{/peə/}=梨"_s);
+    QCOMPARE(list->phoneticsLeftOut.size(), 2);
+    QCOMPARE(list->phoneticsLeftOut.at(0).text, u"第 2 行：“apple”的音标不能保存，已略去（音标含有控制字符 U+0001）"_s);
+    QCOMPARE(list->phoneticsLeftOut.at(1).text, u"第 4 行：“pear”重复出现，这里的音标“/pɛr/”没有采用，保留“/peə/”"_s);
+    QCOMPARE(list->merged, 1);
+    QVERIFY(list->notJoined.isEmpty());
 }
 
 void WordListImportTest::kvtml_externalEntityNotRead() {

@@ -33,4 +33,16 @@ inline const QByteArray MnemosyneBothWays = QByteArrayLiteral("abandon\tvt. 放�
                                                               "aboard\tad. 在船(车)上；上船\r\n"
                                                               "ad. 在船(车)上；上船\taboard\r\n");
 
+// Mnemosyne 2's export of vocabulary cards (foreign word, pronunciation, meaning, notes) on Linux:
+// each fact as two cards, recognition "word<TAB>pronunciation<br>meaning<br>notes" and production
+// "meaning<TAB>word<br>pronunciation<br>notes", empty fields left out, in the database's order
+// (a production card may come first); "aboard" is a card one way only.
+inline const QByteArray MnemosyneVocabulary = QByteArrayLiteral("abandon\t/əˈbændən/<br>vt. 放弃；抛弃<br>n. 放任\n"
+                                                                "n. 能力；才能\tability<br>/əˈbɪləti/<br>CET4\n"
+                                                                "vt. 放弃；抛弃<br>n. 放任\tabandon<br>/əˈbændən/\n"
+                                                                "ability\t/əˈbɪləti/<br>n. 能力；才能<br>CET4\n"
+                                                                "abnormal\ta. 反常的，不正常的<br>形容词\n"
+                                                                "a. 反常的，不正常的\tabnormal<br>形容词\n"
+                                                                "aboard\tad. 在船(车)上；上船\n");
+
 } // namespace xinghe::test

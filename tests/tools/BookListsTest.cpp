@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Xinghe developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/CodePage.h"
+#include "data/PhoneticFile.h"
 #include "data/WordBook.h"
 #include "support/Bytes.h"
 #include "support/ListsOfOtherPrograms.h"
@@ -65,6 +66,13 @@ QStringList DumpLines(const QString& dir) {
     return run.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Phonetics of four of SevenWords's words, with the texts the formats escape, as phonetic.tsv
+// holds them: sorted by their UTF-8 bytes.
+const QByteArray FourPhonetics = QByteArrayLiteral("China\t/ˈtʃaɪnə/\n"
+                                                   "apple\t/ˈæpl/\n"
+                                                   "china\tˈtʃaɪnə  (瓷)\n"
+                                                   "say\t[seɪ], \"sei\"; <美> &amp;\n");
+
 QStringList WithoutDifficultWords(const QStringList& lines) {
     QStringList kept;
     for (const QString& line : lines) {
@@ -90,6 +98,8 @@ class BookListsTest final : public QObject {
     void badOptions_areUsageErrors();
     void add_lossy_replacesOrDropsAndTellsEach();
     void add_summary_countsAndCapsTheRemarks();
+    void add_phonetics_replaceTheFoldersAndAreCounted();
+    void add_damagedPhoneticFile_refusesOnlyAListWithPhonetics();
     void add_filesOfOtherPrograms_comeInAsTheyReadThem_data();
     void add_filesOfOtherPrograms_comeInAsTheyReadThem();
 
@@ -154,6 +164,7 @@ void BookListsTest::exportThenAdd_givesTheSameUnitsAndEntries() {
     QFETCH(bool, keepsUnits);
     QFETCH(bool, toFile);
     const QString dir = folderWithBook();
+    WriteBytes(Path(dir, PhoneticFileName), FourPhonetics);
     const QStringList original = DumpLines(dir);
     QCOMPARE(original.size(), 9);
     const auto before = Snapshot(dir);
@@ -175,6 +186,9 @@ void BookListsTest::exportThenAdd_givesTheSameUnitsAndEntries() {
                                    QStringLiteral("--unit-size"), QStringLiteral("3")});
     QVERIFY2(added.exitCode == 0, qPrintable(added.err));
     QCOMPARE(RunTool({QStringLiteral("check"), copy}).exitCode, 0);
+    // The phonetics come along, each word's once.
+    QCOMPARE(FileBytes(Path(copy, PhoneticFileName)), FourPhonetics);
+    QVERIFY2(added.text().contains(QStringLiteral("，音标 4 个。")), qPrintable(added.text()));
     if (keepsUnits) {
         QCOMPARE(DumpLines(copy), original);
         QVERIFY2(added.text().contains(QStringLiteral("难点 2 个单词")), qPrintable(added.text()));
@@ -197,15 +211,18 @@ void BookListsTest::exportThenAdd_givesTheSameUnitsAndEntries() {
             }
         }
         QCOMPARE(DumpLines(third), expected);
+        QCOMPARE(FileBytes(Path(third, PhoneticFileName)), QByteArrayLiteral("china\tˈtʃaɪnə  (瓷)\n"));
     }
 }
 
 void BookListsTest::export_oneUnitOrTheDifficultWords_toFileOrOutput() {
     const QString dir = folderWithBook();
+    // The words' phonetics from the folder; a damaged line is skipped, as the program skips it.
+    WriteBytes(Path(dir, PhoneticFileName), QByteArrayLiteral("China\t/ˈtʃaɪnə/\nchina\tˈtʃaɪnə\npear /peə/\n"));
     ToolRun run = RunTool({QStringLiteral("export"), dir, QStringLiteral("1"), QStringLiteral("--unit"),
                            QStringLiteral("2"), QStringLiteral("--format"), QStringLiteral("tsv")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.text(), QStringLiteral("AT&T\t<公司> &amp; 名称\n#1\t第一\nChina\t中国?!\n"));
+    QCOMPARE(run.text(), QStringLiteral("AT&T\t<公司> &amp; 名称\n#1\t第一\nChina\t中国?!\t/ˈtʃaɪnə/\n"));
 
     // The same bytes to a file, which replaces the one there; the tool says what it wrote.
     const QString file = Path(m_temp.path(), QStringLiteral("hard.csv"));
@@ -215,8 +232,19 @@ void BookListsTest::export_oneUnitOrTheDifficultWords_toFileOrOutput() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QStringLiteral("已导出 2 个单词")), qPrintable(run.err));
-    QCOMPARE(FileBytes(file),
-             QStringLiteral("\uFEFF单词,释义\r\npear,\"n. 梨\na. 梨形的\"\r\nchina,瓷器\r\n").toUtf8());
+    QCOMPARE(
+        FileBytes(file),
+        QStringLiteral("\uFEFF单词,音标,释义\r\npear,\"\",\"n. 梨\na. 梨形的\"\r\nchina,ˈtʃaɪnə,瓷器\r\n").toUtf8());
+
+    // A phonetic file that cannot be read fails the export: its phonetics would be missing.
+    QFile::remove(Path(dir, PhoneticFileName));
+    QVERIFY(QDir(dir).mkdir(PhoneticFileName));
+    run = RunTool({QStringLiteral("export"), dir, QStringLiteral("1"), QStringLiteral("-o"),
+                   Path(m_temp.path(), QStringLiteral("none.csv"))});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(PhoneticFileName), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(Path(m_temp.path(), QStringLiteral("none.csv"))));
+    QVERIFY(QDir(dir).rmdir(PhoneticFileName));
 
     // A unit the book lacks, and a book the folder lacks, are errors that write nothing.
     run = RunTool({QStringLiteral("export"), dir, QStringLiteral("1"), QStringLiteral("--unit"), QStringLiteral("4"),
@@ -410,7 +438,8 @@ void BookListsTest::add_summary_countsAndCapsTheRemarks() {
              (QStringList{QStringLiteral("1\tapple\tn. 苹果\\nn. 苹果树"), QStringLiteral("1\tpear\tn. 梨")}));
     const QStringList lines = run.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), QStringLiteral("已添加第 1 本书“表”：1 个单元，7 个单词"));
-    QCOMPARE(lines.value(1), QStringLiteral("按 csv 格式读入（GB18030），合并重复的单词 1 个，跳过 22 行。"));
+    QCOMPARE(lines.value(1),
+             QStringLiteral("按 csv 格式读入（GB18030），合并重复的单词 1 个，跳过 22 行，音标 1 个。"));
     QCOMPARE(lines.value(2), QStringLiteral("跳过的行："));
     QCOMPARE(lines.value(3), QStringLiteral("  第 10 行：“empty1”没有释义，已跳过"));
     QCOMPARE(lines.value(22), QStringLiteral("  第 29 行：“empty20”没有释义，已跳过"));
@@ -418,11 +447,66 @@ void BookListsTest::add_summary_countsAndCapsTheRemarks() {
     QCOMPARE(lines.size(), 24);
 }
 
+void BookListsTest::add_phonetics_replaceTheFoldersAndAreCounted() {
+    // The folder's own phonetic for "apple" gives way to the list's, the newer; "zebra" keeps its
+    // own. A duplicate's other phonetic and one with a control character are left out and told.
+    const QString dir = newFolder();
+    WriteBytes(Path(dir, PhoneticFileName), QByteArrayLiteral("apple\t/old/\nzebra\t/ˈziːbrə/\n"));
+    const QString list = writeList(QStringLiteral("单词,音标,释义\r\n"
+                                                  "apple,/ˈæpl/,苹果\r\n"
+                                                  "pear,/peə/,梨\r\n"
+                                                  "plum,,李子\r\n"
+                                                  "pear,/pɛr/,梨树\r\n"
+                                                  "fig,/f\x01ɪg/,无花果\r\n")
+                                       .toUtf8(),
+                                   QStringLiteral("csv"));
+    const ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("水果"), list});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(FileBytes(Path(dir, PhoneticFileName)),
+             QByteArrayLiteral("apple\t/ˈæpl/\npear\t/peə/\nzebra\t/ˈziːbrə/\n"));
+    QCOMPARE(
+        run.text().split(u'\n'),
+        (QStringList{QStringLiteral("已添加第 1 本书“水果”：1 个单元，4 个单词"),
+                     QStringLiteral("按 csv 格式读入（UTF-8），合并重复的单词 1 个，跳过 0 行，音标 2 个"
+                                    "（替换了 1 个原有的音标），略去音标 2 个。"),
+                     QStringLiteral("略去的音标："),
+                     QStringLiteral("  第 6 行：“fig”的音标不能保存，已略去（音标含有控制字符 U+0001）"),
+                     QStringLiteral("  第 5 行：“pear”重复出现，这里的音标“/pɛr/”没有采用，保留“/peə/”"), QString()}));
+    QCOMPARE(RunTool({QStringLiteral("check"), dir}).exitCode, 0);
+
+    // Added again, the same phonetics change nothing: none is counted as replaced.
+    const ToolRun again = RunTool({QStringLiteral("add"), dir, QStringLiteral("水果二"), list});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+    QVERIFY2(again.text().contains(QStringLiteral("，音标 2 个，略去音标 2 个。")), qPrintable(again.text()));
+}
+
+void BookListsTest::add_damagedPhoneticFile_refusesOnlyAListWithPhonetics() {
+    // The strict reading finds fault with the folder's phonetic.tsv: an add that would merge into
+    // it is refused before anything is written; one without phonetics leaves the file unread.
+    const QString dir = newFolder();
+    WriteBytes(Path(dir, PhoneticFileName), QByteArrayLiteral("pear\t/peə/\napple\t/ˈæpl/\n"));
+    const auto before = Snapshot(dir);
+    ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("书"),
+                           writeList(QByteArrayLiteral("apple\t苹果\t/ˈæpəl/\n"), QStringLiteral("tsv"))});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("phonetic.tsv：第 2 行：单词“apple”应排在第 1 行的“pear”之前"
+                                             "（按 UTF-8 字节排序）；没有加入音标，请先修正或删去这个文件")),
+             qPrintable(run.err));
+    QCOMPARE(Snapshot(dir), before);
+
+    run = RunTool({QStringLiteral("add"), dir, QStringLiteral("书"),
+                   writeList(QByteArrayLiteral("apple\t苹果\n"), QStringLiteral("tsv"))});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(FileBytes(Path(dir, PhoneticFileName)), before.value(PhoneticFileName));
+    QVERIFY2(!run.text().contains(QStringLiteral("音标")), qPrintable(run.text()));
+}
+
 void BookListsTest::add_filesOfOtherPrograms_comeInAsTheyReadThem_data() {
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("summary"); // the line after the first
     QTest::addColumn<QStringList>("dump");
+    QTest::addColumn<QByteArray>("phonetics"); // phonetic.tsv afterwards; a null array: none
 
     // Anki's header lines as a spreadsheet pads them.
     QTest::addRow("anki_notes_saved_by_a_spreadsheet")
@@ -430,14 +514,24 @@ void BookListsTest::add_filesOfOtherPrograms_comeInAsTheyReadThem_data() {
         << QStringLiteral("按 anki 格式读入（UTF-8），合并重复的单词 0 个，跳过 0 行。")
         << QStringList{QStringLiteral("1\tabandon\tvt. 放弃；抛弃"), QStringLiteral("1\tability\tn. 能力；才能"),
                        QStringLiteral("1\tabsence\tn. 缺席, 不在"),
-                       QStringLiteral("1\tabsorb\tvt. 吸收；吸引\\nvt. 使专心")};
+                       QStringLiteral("1\tabsorb\tvt. 吸收；吸引\\nvt. 使专心")}
+        << QByteArray();
     // Mnemosyne's cards both ways: one entry a word, the meaning's cards counted.
     QTest::addRow("mnemosyne_cards_both_ways")
         << MnemosyneBothWays << QStringLiteral("txt")
         << QStringLiteral("按 mnemosyne 格式读入（UTF-8），合并重复的单词 0 个，跳过 0 行，反向卡片 3 张。")
         << QStringList{QStringLiteral("1\tabandon\tvt. 放弃；抛弃\\nn. 放任"),
                        QStringLiteral("1\tability\tn. 能力；才能"), QStringLiteral("1\tabnormal\ta. 反常的，不正常的"),
-                       QStringLiteral("1\taboard\tad. 在船(车)上；上船")};
+                       QStringLiteral("1\taboard\tad. 在船(车)上；上船")}
+        << QByteArray();
+    // Mnemosyne's vocabulary cards: the pronunciation goes to phonetic.tsv, the notes are left out.
+    QTest::addRow("mnemosyne_vocabulary_cards")
+        << MnemosyneVocabulary << QStringLiteral("txt")
+        << QStringLiteral("按 mnemosyne 格式读入（UTF-8），合并重复的单词 0 个，跳过 0 行，反向卡片 3 张，音标 2 个。")
+        << QStringList{QStringLiteral("1\tabandon\tvt. 放弃；抛弃\\nn. 放任"),
+                       QStringLiteral("1\tability\tn. 能力；才能"), QStringLiteral("1\tabnormal\ta. 反常的，不正常的"),
+                       QStringLiteral("1\taboard\tad. 在船(车)上；上船")}
+        << QByteArrayLiteral("abandon\t/əˈbændən/\nability\t/əˈbɪləti/\n");
 }
 
 void BookListsTest::add_filesOfOtherPrograms_comeInAsTheyReadThem() {
@@ -445,12 +539,17 @@ void BookListsTest::add_filesOfOtherPrograms_comeInAsTheyReadThem() {
     QFETCH(QString, suffix);
     QFETCH(QString, summary);
     QFETCH(QStringList, dump);
+    QFETCH(QByteArray, phonetics);
     const QString dir = newFolder();
 
     const ToolRun run = RunTool({QStringLiteral("add"), dir, QStringLiteral("六级"), writeList(list, suffix)});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.text(), QStringLiteral("已添加第 1 本书“六级”：1 个单元，4 个单词\n") + summary + QLatin1Char('\n'));
     QCOMPARE(DumpLines(dir), dump);
+    QCOMPARE(QFileInfo::exists(Path(dir, PhoneticFileName)), !phonetics.isNull());
+    if (!phonetics.isNull()) {
+        QCOMPARE(FileBytes(Path(dir, PhoneticFileName)), phonetics);
+    }
 }
 
 QTEST_GUILESS_MAIN(BookListsTest)

@@ -484,7 +484,7 @@ void BookToolTest::add_refusesBadInput_data() {
     const QString title = QStringLiteral("测试书");
     QTest::addRow("line_without_tab") << QByteArrayLiteral("apple\t苹果\npear 梨\n") << title
                                       << QStringLiteral("第 2 行");
-    QTest::addRow("two_tabs") << QByteArrayLiteral("apple\t苹果\tn.\n") << title << QStringLiteral("第 1 行");
+    QTest::addRow("three_tabs") << QByteArrayLiteral("apple\t苹果\t/ˈæpl/\tn.\n") << title << QStringLiteral("第 1 行");
     QTest::addRow("empty_word") << QByteArrayLiteral("apple\t苹果\n\t梨\n") << title << QStringLiteral("第 2 行");
     QTest::addRow("space_after_word") << QByteArrayLiteral("apple \t苹果\n") << title << QStringLiteral("第 1 行");
     QTest::addRow("unit_separator_in_word")

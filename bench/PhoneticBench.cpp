@@ -4,6 +4,7 @@
 // (its eight books and the phonetic file of all their words): the window looks the phonetics up on
 // every unit load, so the lookup should cost less than the load.
 //   xinghe-phonetic-bench [benchmark options]
+#include "RegisterEach.h"
 #include "data/PhoneticFile.h"
 #include "data/WordBook.h"
 
@@ -142,13 +143,7 @@ int main(int argc, char** argv) {
     using Fn = void (*)(benchmark::State&, const Unit*);
     const std::pair<const char*, Fn> benches[] = {
         {"LoadUnit", loadUnit}, {"UnitPhonetics", unitPhonetics}, {"FirstUnitPhonetics", firstUnitPhonetics}};
-    for (const Unit& unit : units) {
-        for (const auto& [name, fn] : benches) {
-            benchmark::RegisterBenchmark((std::string(name) + "/" + unit.name).c_str(), fn, &unit)
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
-        }
-    }
+    bench::RegisterEach(units, benches);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

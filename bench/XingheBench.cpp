@@ -3,6 +3,7 @@
 // Word-book and schedule operations beside plain file access of the same file, so the ratio
 // shows what the decoding, parsing and safe rewriting cost. Builds its own data folders:
 //   xinghe-bench [benchmark options]
+#include "RegisterEach.h"
 #include "data/AtomicFile.h"
 #include "data/CodePage.h"
 #include "data/WordBook.h"
@@ -332,13 +333,7 @@ int main(int argc, char** argv) {
         {"PlainScheduleAdvance", plainScheduleAdvance},
         {"UpdateScheduleNext", updateScheduleNext},
     };
-    for (const Book& book : books) {
-        for (const auto& [name, fn] : benches) {
-            benchmark::RegisterBenchmark((std::string(name) + "/" + book.name).c_str(), fn, &book)
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
-        }
-    }
+    bench::RegisterEach(books, benches);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

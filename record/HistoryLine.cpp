@@ -261,21 +261,27 @@ QString unescape(QByteArrayView field) {
 
 } // namespace historyline
 
-HistoryEvent LearnPassEvent(const QDateTime& when, const StudyPlace& place, int words) {
+namespace {
+
+HistoryEvent eventAt(const QDateTime& when, StudyEvent kind, const StudyPlace& place) {
     HistoryEvent e;
     e.when = when;
-    e.kind = StudyEvent::LearnPass;
+    e.kind = kind;
     e.place = place;
+    return e;
+}
+
+} // namespace
+
+HistoryEvent LearnPassEvent(const QDateTime& when, const StudyPlace& place, int words) {
+    HistoryEvent e = eventAt(when, StudyEvent::LearnPass, place);
     e.words = words;
     return e;
 }
 
 HistoryEvent TestEvent(const QDateTime& when, const StudyPlace& place, int words, int wrong, int score,
                        const QString& grade) {
-    HistoryEvent e;
-    e.when = when;
-    e.kind = StudyEvent::Test;
-    e.place = place;
+    HistoryEvent e = eventAt(when, StudyEvent::Test, place);
     e.words = words;
     e.wrong = wrong;
     e.score = score;
@@ -284,20 +290,14 @@ HistoryEvent TestEvent(const QDateTime& when, const StudyPlace& place, int words
 }
 
 HistoryEvent HardWordEvent(const QDateTime& when, const StudyPlace& place, bool added, const QString& word) {
-    HistoryEvent e;
-    e.when = when;
-    e.kind = added ? StudyEvent::HardAdded : StudyEvent::HardRemoved;
-    e.place = place;
+    HistoryEvent e = eventAt(when, added ? StudyEvent::HardAdded : StudyEvent::HardRemoved, place);
     e.word = word;
     return e;
 }
 
 HistoryEvent AnswerEvent(const QDateTime& when, const StudyPlace& place, const QString& word, AnswerOutcome outcome,
                          Grade grade, qint64 seconds, int timesSaid) {
-    HistoryEvent e;
-    e.when = when;
-    e.kind = StudyEvent::Answer;
-    e.place = place;
+    HistoryEvent e = eventAt(when, StudyEvent::Answer, place);
     e.word = word;
     e.outcome = outcome;
     e.reviewGrade = static_cast<int>(grade);
@@ -307,19 +307,13 @@ HistoryEvent AnswerEvent(const QDateTime& when, const StudyPlace& place, const Q
 }
 
 HistoryEvent KnownWordEvent(const QDateTime& when, const StudyPlace& place, const QString& word, bool known) {
-    HistoryEvent e;
-    e.when = when;
-    e.kind = known ? StudyEvent::KnownAdded : StudyEvent::KnownRemoved;
-    e.place = place;
+    HistoryEvent e = eventAt(when, known ? StudyEvent::KnownAdded : StudyEvent::KnownRemoved, place);
     e.word = word;
     return e;
 }
 
 HistoryEvent TimeSpentEvent(const QDateTime& when, const StudyPlace& place, Activity activity, qint64 seconds) {
-    HistoryEvent e;
-    e.when = when;
-    e.kind = StudyEvent::TimeSpent;
-    e.place = place;
+    HistoryEvent e = eventAt(when, StudyEvent::TimeSpent, place);
     e.activity = activity;
     e.seconds = seconds;
     return e;
